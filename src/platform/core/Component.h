@@ -1,0 +1,70 @@
+// Base of every game component: its object, its enabled flag, its timed sequences and the
+// callbacks the engine makes. The order of those callbacks is written down in Engine.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Sequence.h"
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    // Enabling calls OnEnable (and later Start) if the object is active; disabling calls OnDisable.
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    std::string_view typeName() const { return typeName_; }
+
+    // Runs the sequence up to its first wait, then resumes it frame by frame (see Sequence.h).
+    // On an inactive object the sequence is not started and a warning is logged.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+
+    template <class T>
+    T* GetComponent() const;
+
+    // The engine's callbacks, in the order of Engine.h. Public so a type's overrides can be
+    // detected at compile time (see CallbackMaskOf) and tests may call them directly.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* gameObject_ = nullptr;
+    std::string typeName_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroyPending_ = false;
+    unsigned callbackMask_ = 0;
+    int sequenceCount_ = 0;  // live sequences, so deactivation skips the scan when there are none
+    friend class SequenceRunner;
+};

@@ -1,0 +1,94 @@
+#include "platform/core/GameObject.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+std::string DemangledTypeName(const char* mangled) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive();
+}
+
+void GameObject::OnParentChanged() {
+    if (Engine* engine = Engine::Current()) engine->MarkDirty();
+    RefreshActive();
+}
+
+void GameObject::RefreshActive() {
+    Transform* parent = transform_.parent();
+    bool active = activeSelf_ && !destroyPending_ &&
+                  (parent ? parent->gameObject().activeInHierarchy_ : scene_ && scene_->running());
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
+    Engine* engine = Engine::Current();
+    // By index: a callback may add components or change this object's state.
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_ == active; ++i) {
+        Component& c = *components_[i];
+        if (active) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                Engine::Guarded(c, "Awake", [&] { c.Awake(); });
+            }
+            if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy_) {
+                c.enabledCalled_ = true;
+                Engine::Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+                if (!c.started_ && engine) engine->QueueStart(c);
+            }
+        } else {
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                Engine::Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+            }
+            if (c.sequenceCount_ > 0 && engine) engine->StopSequences(c);
+        }
+    }
+    if (activeInHierarchy_ != active) return;  // a callback changed it again and refreshed children
+    for (size_t i = 0; i < transform_.children().size(); ++i) transform_.children()[i]->gameObject().RefreshActive();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::string_view typeName, unsigned callbackMask) {
+    Component& c = *component;
+    c.gameObject_ = this;
+    c.typeName_ = typeName;
+    c.callbackMask_ = callbackMask;
+    components_.push_back(std::move(component));
+    Engine* engine = Engine::Current();
+    if (engine) engine->MarkDirty();
+    if (!activeInHierarchy_) return;
+    c.awoken_ = true;
+    Engine::Guarded(c, "Awake", [&] { c.Awake(); });
+    if (c.enabled_ && activeInHierarchy_ && !c.destroyPending_) {
+        c.enabledCalled_ = true;
+        Engine::Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        if (engine) engine->QueueStart(c);
+    }
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component, std::string_view typeName,
+                                    unsigned callbackMask) {
+    Component& ref = *component;
+    Attach(std::move(component), typeName, callbackMask);
+    return ref;
+}
+
+std::string GameObject::Path() const {
+    std::string path = name_;
+    for (Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    return path;
+}
