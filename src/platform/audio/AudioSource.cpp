@@ -1,0 +1,76 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace {
+AudioDevice* Device() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->service<AudioDevice>() : nullptr;
+}
+}  // namespace
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
+    type.Field("clip", &AudioSource::clip)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("loop", &AudioSource::loop)
+        .Field("volume", &AudioSource::volume)
+        .Operation("Play", &AudioSource::Play)
+        .Operation("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Play() {
+    AudioDevice* device = Device();
+    if (!device || !clip) return;
+    if (voice_) device->Stop(voice_);
+    voice_ = device->Start(*clip, volume, loop, gameObject().name());
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (AudioDevice* device = Device(); device && voice_ && !paused_) {
+        device->Pause(voice_);
+        paused_ = true;
+    }
+}
+
+void AudioSource::UnPause() {
+    if (AudioDevice* device = Device(); device && voice_ && paused_) {
+        device->Resume(voice_);
+        paused_ = false;
+    }
+}
+
+void AudioSource::Stop() {
+    if (AudioDevice* device = Device(); device && voice_) device->Stop(voice_);
+    voice_ = 0;
+    paused_ = false;
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot) {
+    if (AudioDevice* device = Device(); device && oneShot) device->Start(*oneShot, volume, false, gameObject().name());
+}
+
+bool AudioSource::isPlaying() const {
+    AudioDevice* device = Device();
+    return device && voice_ && device->IsPlaying(voice_);
+}
+
+float AudioListener::volume() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->masterVolume() : 1.0f;
+}
+
+void AudioListener::SetVolume(float volume) {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    engine->SetMasterVolume(volume);
+    if (AudioDevice* device = engine->service<AudioDevice>()) device->SetMasterVolume(engine->masterVolume());
+}

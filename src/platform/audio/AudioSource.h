@@ -1,0 +1,42 @@
+// A sound emitter on a scene object: one clip it plays, pauses and resumes, plus one-shots that
+// play alongside. Sounds go to the engine's AudioDevice service at the engine's master volume.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+
+template <class T>
+class TypeBuilder;
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    bool playOnAwake = false;
+    bool loop = false;
+    float volume = 1;
+
+    static void Describe(TypeBuilder<AudioSource>& type);
+
+    void Play();
+    void Pause();
+    void UnPause();
+    void Stop();
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot);
+    bool isPlaying() const;
+
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    int voice_ = 0;
+    bool paused_ = false;
+};
+
+// The engine-wide master volume, as game code sets it.
+class AudioListener {
+public:
+    static float volume();
+    static void SetVolume(float volume);
+};

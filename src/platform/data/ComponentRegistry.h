@@ -1,0 +1,81 @@
+// The table of component types scene data may name: for each, how to create it, its
+// scene-configured fields and its operations (what buttons and event lists may call).
+// Each component declares them once, next to the class:
+//
+//   void LevelManager::Describe(TypeBuilder<LevelManager>& type) {
+//       type.Field("clips", &LevelManager::clips);
+//       type.Field("Lev1", &LevelManager::Lev1);
+//   }
+//   registry.Register<LevelManager>("LevelManager");
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/data/EventList.h"
+#include "platform/data/FieldCodec.h"
+
+struct ComponentType {
+    std::string name;
+    unsigned callbackMask = 0;
+    std::function<std::unique_ptr<Component>()> create;
+    std::map<std::string, std::function<void(Component&, const nlohmann::json&, LoadContext&)>, std::less<>> fields;
+    std::map<std::string, OperationFn, std::less<>> operations;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    template <class V>
+    TypeBuilder& Field(const std::string& name, V T::*member) {
+        type_.fields[name] = [member](Component& c, const nlohmann::json& value, LoadContext& ctx) {
+            ReadValue(value, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    TypeBuilder& Operation(const std::string& name, void (T::*method)()) {
+        type_.operations[name] = [method](Component& c, const Argument&) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+    template <class A>
+    TypeBuilder& Operation(const std::string& name, void (T::*method)(A)) {
+        type_.operations[name] = [method, name](Component& c, const Argument& argument) {
+            (static_cast<T&>(c).*method)(ConvertArgument<std::remove_cvref_t<A>>(argument, name));
+        };
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+class ComponentRegistry {
+public:
+    template <class T>
+    void Register(const std::string& name) {
+        ComponentType& type = types_[name];
+        type.name = name;
+        type.callbackMask = CallbackMaskOf<T>();
+        type.create = [] { return std::make_unique<T>(); };
+        if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+            TypeBuilder<T> builder(type);
+            T::Describe(builder);
+        }
+    }
+    const ComponentType* Find(std::string_view name) const {
+        auto it = types_.find(name);
+        return it == types_.end() ? nullptr : &it->second;
+    }
+    // The operation `name` of the first component on `object` whose type has it.
+    std::pair<Component*, const OperationFn*> FindOperation(GameObject& object, std::string_view component,
+                                                          std::string_view name) const;
+
+private:
+    std::map<std::string, ComponentType, std::less<>> types_;
+};

@@ -1,0 +1,121 @@
+#include "platform/data/FieldCodec.h"
+
+#include "platform/data/ComponentRegistry.h"
+
+GameObject& LoadContext::ResolveOrFail(const std::string& path) const {
+    GameObject* object = resolve(path);
+    if (!object) Fail("no object '" + path + "'");
+    return *object;
+}
+
+void ReadValue(const nlohmann::json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail("expected true or false");
+    out = j.get<bool>();
+}
+
+void ReadValue(const nlohmann::json& j, int& out, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail("expected an integer");
+    auto value = j.get<long long>();
+    if (value < INT32_MIN || value > INT32_MAX) ctx.Fail("expected a 32-bit integer");
+    out = static_cast<int>(value);
+}
+
+void ReadValue(const nlohmann::json& j, float& out, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    out = j.get<float>();
+}
+
+void ReadValue(const nlohmann::json& j, double& out, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    out = j.get<double>();
+}
+
+void ReadValue(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("expected a string");
+    out = j.get<std::string>();
+}
+
+namespace {
+void ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what,
+                LoadContext& ctx) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) ctx.Fail(std::string("expected ") + what);
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what);
+        out[i] = j[i].get<float>();
+    }
+}
+}  // namespace
+
+void ReadValue(const nlohmann::json& j, Vec3& out, LoadContext& ctx) {
+    float v[3];
+    ReadFloats(j, v, 3, 3, "[x, y, z]", ctx);
+    out = {v[0], v[1], v[2]};
+}
+
+void ReadValue(const nlohmann::json& j, Color& out, LoadContext& ctx) {
+    float v[4] = {0, 0, 0, 1};
+    ReadFloats(j, v, 3, 4, "[r, g, b] or [r, g, b, a]", ctx);
+    out = {v[0], v[1], v[2], v[3]};
+}
+
+void ReadValue(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = Ref<GameObject>();
+        return;
+    }
+    if (!j.is_string()) ctx.Fail("expected the path of an object");
+    ctx.fixups.push_back([&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
+        std::string saved = std::exchange(ctx.pointer, where);
+        out = Ref<GameObject>(&ctx.ResolveOrFail(path));
+        ctx.pointer = saved;
+    });
+}
+
+// [{"target": "Canvas/Menu", "component": "LevelsGUI", "operation": "LoadLevel", "argument": 3}]
+// "component" is optional (first component of the target that has the operation); "argument"
+// is an integer, a number, a string or {"object": "path"}.
+void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected a list of listeners");
+    for (size_t i = 0; i < j.size(); ++i) {
+        PointerScope scope(ctx, std::to_string(i));
+        const auto& l = j[i];
+        if (!l.is_object() || !l.contains("target") || !l["target"].is_string() || !l.contains("operation") ||
+            !l["operation"].is_string())
+            ctx.Fail("expected {\"target\": path, \"operation\": name}");
+        for (auto& [key, value] : l.items())
+            if (key != "target" && key != "operation" && key != "component" && key != "argument")
+                ctx.Fail("unknown key '" + key + "' of a listener");
+        std::string component = l.value("component", "");
+        Argument argument;
+        if (l.contains("argument")) {
+            const auto& a = l["argument"];
+            if (a.is_number_integer()) {
+                int value = 0;
+                PointerScope argScope(ctx, "argument");
+                ReadValue(a, value, ctx);
+                argument = value;
+            } else if (a.is_number()) {
+                argument = a.get<float>();
+            } else if (a.is_string()) {
+                argument = a.get<std::string>();
+            } else if (a.is_object() && a.contains("object") && a["object"].is_string()) {
+                argument = Ref<GameObject>();
+            } else {
+                PointerScope argScope(ctx, "argument");
+                ctx.Fail("expected an integer, a number, a string or {\"object\": path}");
+            }
+        }
+        ctx.fixups.push_back([&out, &ctx, l, component, argument, where = ctx.pointer]() mutable {
+            std::string saved = std::exchange(ctx.pointer, where);
+            std::string targetPath = l["target"].get<std::string>();
+            GameObject& target = ctx.ResolveOrFail(targetPath);
+            std::string operation = l["operation"].get<std::string>();
+            auto [owner, op] = ctx.registry.FindOperation(target, component, operation);
+            if (!op) ctx.Fail("object '" + targetPath + "' has no operation '" + operation + "'");
+            if (std::holds_alternative<Ref<GameObject>>(argument))
+                argument = Ref<GameObject>(&ctx.ResolveOrFail(l["argument"]["object"].get<std::string>()));
+            out.AddListener({Ref<Component>(owner), op, argument, targetPath + ": " + operation});
+            ctx.pointer = saved;
+        });
+    }
+}

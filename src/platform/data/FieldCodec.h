@@ -1,0 +1,125 @@
+// Reading scene-configured field values from JSON, one overload per field type. Object and
+// component references are recorded and resolved once the whole scene (or prefab) is built.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/data/Assets.h"
+#include "platform/data/DataError.h"
+#include "platform/data/EventList.h"
+
+class ComponentRegistry;
+
+struct LoadContext {
+    std::string file;
+    std::string pointer;  // JSON pointer of the value being read
+    Assets& assets;
+    const ComponentRegistry& registry;
+    // Finds an object by path relative to the current base (scene root or prefab root).
+    std::function<GameObject*(const std::string&)> resolve;
+    std::vector<std::function<void()>> fixups;
+
+    [[noreturn]] void Fail(const std::string& problem) const { throw DataError(file, pointer, problem); }
+    GameObject& ResolveOrFail(const std::string& path) const;
+};
+
+// Appends to the context's JSON pointer for the life of the scope.
+class PointerScope {
+public:
+    PointerScope(LoadContext& ctx, const std::string& key) : ctx_(ctx), size_(ctx.pointer.size()) {
+        ctx.pointer += "/" + key;
+    }
+    ~PointerScope() { ctx_.pointer.resize(size_); }
+
+private:
+    LoadContext& ctx_;
+    size_t size_;
+};
+
+void ReadValue(const nlohmann::json& j, bool& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, int& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, float& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, double& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, std::string& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, Vec3& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, Color& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx);
+
+template <class E>
+    requires std::is_enum_v<E>
+void ReadValue(const nlohmann::json& j, E& out, LoadContext& ctx) {
+    int value = 0;
+    ReadValue(j, value, ctx);
+    out = static_cast<E>(value);
+}
+
+// A reference to a component: the path of its object; the object must carry a T.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+void ReadValue(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = Ref<T>();
+        return;
+    }
+    if (!j.is_string()) ctx.Fail("expected the path of an object carrying " + ComponentTypeName<T>());
+    ctx.fixups.push_back([&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
+        std::string saved = std::exchange(ctx.pointer, where);
+        GameObject& object = ctx.ResolveOrFail(path);
+        T* component = object.GetComponent<T>();
+        if (!component) ctx.Fail("object '" + path + "' has no " + ComponentTypeName<T>());
+        out = Ref<T>(component);
+        ctx.pointer = saved;
+    });
+}
+
+// An asset by path inside the data folder.
+template <class T>
+void ReadValue(const nlohmann::json& j, std::shared_ptr<T>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    if (!j.is_string()) ctx.Fail("expected an asset path");
+    try {
+        out = ctx.assets.Load<T>(j.get<std::string>());
+    } catch (const std::exception& e) {
+        ctx.Fail(e.what());
+    }
+}
+
+template <class T>
+void ReadValue(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected an array");
+    out.clear();
+    out.resize(j.size());  // sized once: fixups keep pointers to the elements
+    for (size_t i = 0; i < j.size(); ++i) {
+        PointerScope scope(ctx, std::to_string(i));
+        ReadValue(j[i], out[i], ctx);
+    }
+}
+
+// The argument of an operation, converted to the type the operation takes.
+template <class A>
+A ConvertArgument(const Argument& argument, const std::string& operation) {
+    if constexpr (std::is_same_v<A, float>) {
+        if (auto* i = std::get_if<int>(&argument)) return static_cast<float>(*i);
+    }
+    if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float> || std::is_same_v<A, std::string> ||
+                  std::is_same_v<A, Ref<GameObject>>) {
+        if (auto* value = std::get_if<A>(&argument)) return *value;
+    } else if constexpr (std::is_same_v<A, GameObject*>) {
+        if (auto* value = std::get_if<Ref<GameObject>>(&argument)) return value->get();
+    } else if constexpr (std::is_same_v<A, EventList>) {
+        static_assert(!sizeof(A), "event lists are passed by pointer");
+    }
+    throw std::invalid_argument("operation '" + operation + "' got an argument of the wrong type");
+}
