@@ -100,7 +100,7 @@ void Engine::RunStartPass() {
     pendingStart_.clear();
     for (ObjectHandle handle : startSnapshot_) {
         auto* c = static_cast<Component*>(Object::Resolve(handle));
-        if (!c || c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         Guarded(*c, "Start", [&] { c->Start(); });
     }
@@ -113,7 +113,7 @@ void Engine::RunPass(std::vector<Component*>& list, const char* callback, void (
     // the list may be rebuilt by a later pass, never during this one.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->destroyPending_)
+        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
             Guarded(*c, callback, [&] { (c->*method)(); });
     }
 }
