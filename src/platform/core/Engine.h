@@ -62,6 +62,8 @@ public:
     virtual void BuildScene(std::string_view name, Scene& staging) = 0;
     // Builds the named resource template as one root object of `staging`; throws like BuildScene.
     virtual GameObject& BuildResource(std::string_view name, Scene& staging) = 0;
+    // May start reading the named scene in the background, so a later BuildScene is quicker.
+    virtual void Prefetch(std::string_view /*name*/) {}
 };
 
 class Engine {

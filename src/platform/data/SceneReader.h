@@ -35,7 +35,7 @@ public:
     GameObject& BuildResource(std::string_view name, Scene& staging) override;
 
     // Starts reading a scene file on a worker thread; BuildScene then uses what it read.
-    void Prefetch(std::string_view name);
+    void Prefetch(std::string_view name) override;
     const std::vector<std::string>& roster() const { return roster_; }
 
 private:

@@ -1,0 +1,62 @@
+#include "app/Game.h"
+
+#include <algorithm>
+
+#include "app/GameComponents.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+Game::Game(GameSetup setup)
+    : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), assets_(setup.dataDir) {
+    RegisterGameComponents(registry_);
+    assets_.RegisterKind<AudioClip>([](const std::string& file, const std::string& path) {
+        return std::make_shared<AudioClip>(AudioClip{path, file});
+    });
+    scenes_ = std::make_unique<SceneReader>(setup.dataDir, registry_, assets_);
+    engine_.SetSceneSource(scenes_.get());
+    engine_.SetService<PreferencesStore>(prefs_.get());
+    engine_.SetService<AudioDevice>(audio_.get());
+}
+
+Game::~Game() = default;
+
+bool Game::LoadScene(const std::string& scene) {
+    bool isIndex = !scene.empty() && std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::string name = scene;
+    if (isIndex && scenes_->BuildIndexOf(scene) < 0) {
+        name = scenes_->NameAtBuildIndex(std::stoi(scene));
+        if (name.empty()) {
+            Log::Error("No scene has build index " + scene);
+            return false;
+        }
+    }
+    return engine_.LoadSceneNow(name);
+}
+
+void Game::RunFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) engine_.RunFrame(frameSeconds);
+}
+
+nlohmann::json Game::Snapshot() {
+    using nlohmann::json;
+    json objects = json::array();
+    auto add = [&](GameObject& o) {
+        Vec3 p = o.transform().position();
+        Vec3 e = o.transform().eulerAngles() + Vec3{0, 0, 0};  // no negative zeros in the dump
+        objects.push_back({{"path", o.Path()},
+                           {"scene", o.scene()->name()},
+                           {"tag", o.tag()},
+                           {"active", o.activeSelf()},
+                           {"activeInHierarchy", o.activeInHierarchy()},
+                           {"position", {p.x, p.y, p.z}},
+                           {"eulerAngles", {e.x, e.y, e.z}}});
+    };
+    engine_.activeScene().ForEachObject(add);
+    engine_.persistentScene().ForEachObject(add);
+    json prefs = json::object();
+    for (auto& [key, value] : prefs_->All()) prefs[key] = value;
+    return {{"scene", engine_.activeScene().name()},
+            {"frame", engine_.time().frameCount},
+            {"objects", objects},
+            {"prefs", prefs}};
+}

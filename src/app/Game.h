@@ -1,0 +1,48 @@
+// The assembled game: engine, scene data, preferences and sound, with the backends the caller
+// chose. The runner (main) and whole-game tests both drive it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Assets.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/data/SceneReader.h"
+#include "platform/prefs/PreferencesStore.h"
+
+struct GameSetup {
+    std::string dataDir;
+    std::unique_ptr<PreferencesStore> prefs;
+    std::unique_ptr<AudioDevice> audio;
+};
+
+class Game {
+public:
+    // Throws DataError when the data folder's roster is missing or malformed.
+    explicit Game(GameSetup setup);
+    ~Game();
+
+    Engine& engine() { return engine_; }
+    PreferencesStore& prefs() { return *prefs_; }
+    AudioDevice& audio() { return *audio_; }
+    SceneReader& scenes() { return *scenes_; }
+
+    // By name, or by build index when `scene` is all digits. False (error logged) on failure.
+    bool LoadScene(const std::string& scene);
+    void RunFrames(int frames, float frameSeconds);
+
+    // Every object's path, tag, active flags, world position and Euler angles, and every preference.
+    nlohmann::json Snapshot();
+
+private:
+    std::unique_ptr<PreferencesStore> prefs_;
+    std::unique_ptr<AudioDevice> audio_;
+    ComponentRegistry registry_;
+    Assets assets_;
+    Engine engine_;
+    std::unique_ptr<SceneReader> scenes_;
+};

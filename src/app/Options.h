@@ -1,0 +1,28 @@
+// The command line of shuttle-run. Parse never exits: it returns the options or an error text,
+// and main prints the usage and exits with code 2 on an error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;        // empty: the data folder the game was built with
+    std::string prefsFile;      // empty: the user's data folder
+    std::string scene = "0";    // a name, or a build index when all digits
+    std::optional<int> level;   // set before the first scene, as a level button does
+    std::optional<int> frames;  // empty: run until the game quits (headless: a default length)
+    int fps = 60;               // fixed frame rate of the virtual clock in headless runs
+    std::string logFile;
+    std::string dumpFile;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was fine
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();

@@ -1,0 +1,28 @@
+// Preference keys and the level unlock rule. Level K (2..15) is open exactly when "Level<K>"
+// holds K; level 1 is always open. Winning level N unlocks N+1, and levels 14 and 15 both
+// unlock 15: there is no sixteenth level.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Progress {
+
+inline constexpr int kLevelCount = 15;
+inline constexpr const char* kAdsSwitchKey = "isAdsPlay";  // 0: ads allowed
+inline constexpr const char* kMusicKey = "MON";            // 1: music on
+inline constexpr const char* kSoundKey = "SON";            // 1: sound on
+
+// "Level" followed by the decimal number, e.g. LevelKey(4) == "Level4".
+inline std::string LevelKey(int level) { return "Level" + std::to_string(level); }
+
+bool IsLevelOpen(int level);
+
+// The level whose unlock value winning `level` writes, if any.
+inline std::optional<int> LevelUnlockedBy(int level) {
+    if (level >= 1 && level <= 13) return level + 1;
+    if (level == 14 || level == 15) return kLevelCount;
+    return std::nullopt;
+}
+
+}  // namespace Progress

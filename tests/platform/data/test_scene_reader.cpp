@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/data/SceneReader.h"
+
+namespace {
+
+class Probe : public Component {
+public:
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    bool flag = false;
+    Vec3 offset;
+    Color tint;
+    Ref<GameObject> target;
+    std::shared_ptr<AudioClip> sound;
+    std::vector<Ref<GameObject>> targets;
+    Ref<Probe> probe;
+    EventList onPress;
+    int awakeCount = 0;
+
+    static void Describe(TypeBuilder<Probe>& t) {
+        t.Field("count", &Probe::count).Field("speed", &Probe::speed).Field("label", &Probe::label);
+        t.Field("flag", &Probe::flag).Field("offset", &Probe::offset).Field("tint", &Probe::tint);
+        t.Field("target", &Probe::target).Field("sound", &Probe::sound).Field("targets", &Probe::targets);
+        t.Field("probe", &Probe::probe).Field("onPress", &Probe::onPress);
+        t.Operation("Add", &Probe::Add).Operation("Rename", &Probe::Rename).Operation("Bump", &Probe::Bump);
+    }
+    void Add(int n) { count += n; }
+    void Rename(std::string name) { label = std::move(name); }
+    void Bump() { ++count; }
+    // Fields and references are all set before the object is created.
+    void Awake() override {
+        ++awakeCount;
+        if (!label.empty()) {
+            EXPECT_TRUE(target);
+        }
+    }
+};
+
+struct ReaderTest : ::testing::Test {
+    ComponentRegistry registry;
+    Assets assets{SR_FIXTURES};
+    Engine engine;
+    std::unique_ptr<SceneReader> reader;
+    ReaderTest() {
+        registry.Register<Probe>("Probe");
+        assets.RegisterKind<AudioClip>([](const std::string& file, const std::string& path) {
+            return std::make_shared<AudioClip>(AudioClip{path, file});
+        });
+        reader = std::make_unique<SceneReader>(SR_FIXTURES, registry, assets);
+        engine.SetSceneSource(reader.get());
+    }
+    Probe& ProbeAt(const std::string& path) { return *engine.activeScene().FindPath(path)->GetComponent<Probe>(); }
+};
+
+TEST_F(ReaderTest, ReadsObjectsFieldsReferencesAndAssets) {
+    ASSERT_TRUE(engine.LoadSceneNow("Good"));
+    GameObject& holder = *engine.activeScene().FindPath("Holder");
+    EXPECT_EQ(holder.tag(), "GameManager");
+    EXPECT_NEAR(holder.transform().eulerAngles().y, 90, 1e-3);
+    Probe& p = ProbeAt("Holder");
+    EXPECT_EQ(p.count, 7);
+    EXPECT_FLOAT_EQ(p.speed, 2.5f);
+    EXPECT_EQ(p.label, "hi");
+    EXPECT_TRUE(p.flag);
+    EXPECT_EQ(p.offset, (Vec3{1, 0, -1}));
+    EXPECT_EQ(p.tint, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(p.target.get(), engine.activeScene().FindPath("Group/Leaf"));
+    ASSERT_TRUE(p.sound);
+    EXPECT_EQ(p.sound->path, "sounds/beep.wav");
+    ASSERT_EQ(p.targets.size(), 3u);
+    EXPECT_FALSE(p.targets[2]);
+    EXPECT_EQ(p.probe.get(), &ProbeAt("Group/Leaf"));
+    EXPECT_FALSE(engine.activeScene().FindPath("Group")->activeSelf());
+    EXPECT_FALSE(ProbeAt("Group/Leaf").enabled());
+    EXPECT_EQ(ProbeAt("Group/Leaf").awakeCount, 0);  // under an inactive parent
+}
+
+TEST_F(ReaderTest, BadDataGetsOneClearErrorAndTheCurrentSceneStays) {
+    ASSERT_TRUE(engine.LoadSceneNow("Good"));
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"BadType", "scenes/BadType.scene.json: /objects/1/components/0/type: unknown component type 'Nope'"},
+        {"BadField", "scenes/BadField.scene.json: /objects/0/components/0/count: expected an integer"},
+        {"BadRef", "scenes/BadRef.scene.json: /objects/0/children/0/components/0/targets/1: no object 'A/Nobody'"},
+        {"BadClip", "scenes/BadClip.scene.json: /objects/0/components/0/sound: no file 'sounds/x.wav'"},
+        {"BadJson", "scenes/BadJson.scene.json: /: not valid JSON"},
+        {"Missing", "scenes/Missing.scene.json: /: cannot read the file"},
+        {"Elsewhere", "roster.json: /scenes: no scene named 'Elsewhere'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        LogCapture log;
+        EXPECT_FALSE(engine.LoadSceneNow(c.scene));
+        EXPECT_TRUE(log.Contains(c.error, LogLevel::Error)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_EQ(engine.activeScene().name(), "Good");
+        EXPECT_EQ(ProbeAt("Holder").awakeCount, 1);
+    }
+}
+
+TEST_F(ReaderTest, PrefabInstancesResolveTheirOwnReferencesAndTakeOverrides) {
+    ASSERT_TRUE(engine.LoadSceneNow("Prefabbed"));
+    Probe& a = ProbeAt("LampA");
+    EXPECT_EQ(a.target.get(), engine.activeScene().FindPath("LampA/Bulb"));
+    EXPECT_EQ(ProbeAt("LampA/Bulb").target.get(), engine.activeScene().FindPath("LampA"));
+    EXPECT_EQ(engine.activeScene().FindPath("LampA")->transform().position(), (Vec3{5, 0, 0}));
+    EXPECT_EQ(a.count, 1);
+    EXPECT_EQ(ProbeAt("LampB").count, 9);
+    EXPECT_FALSE(engine.activeScene().FindPath("LampB/Bulb")->activeSelf());
+    EXPECT_NE(engine.activeScene().FindPath("LampB/Extra"), nullptr);
+}
+
+TEST_F(ReaderTest, EventListsCallOperationsWithTheirArgument) {
+    ASSERT_TRUE(engine.LoadSceneNow("Events"));
+    Probe& counter = ProbeAt("Counter");
+    ProbeAt("Button").onPress.Invoke();
+    EXPECT_EQ(counter.count, 3);
+    EXPECT_EQ(counter.label, "pressed");
+    engine.Destroy(*engine.activeScene().FindPath("Counter"));
+    engine.RunFrame(0.016f);
+    ProbeAt("Button").onPress.Invoke();  // the target is gone: skipped
+}
+
+TEST_F(ReaderTest, ResourcesAreInstantiatedWithReferencesFromTheirRoot) {
+    ASSERT_TRUE(engine.LoadSceneNow("Good"));
+    GameObject* thing = engine.Instantiate("Thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_EQ(thing->GetComponent<Probe>()->target.get(), &thing->transform().Find("Part")->gameObject());
+    EXPECT_EQ(thing->GetComponent<Probe>()->awakeCount, 1);
+}
+
+TEST_F(ReaderTest, APrefetchedSceneLoadsTheSame) {
+    reader->Prefetch("Good");
+    ASSERT_TRUE(engine.LoadSceneNow("Good"));
+    EXPECT_EQ(ProbeAt("Holder").count, 7);
+}
+
+}  // namespace
