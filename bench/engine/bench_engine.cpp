@@ -1,0 +1,69 @@
+// The cost of one frame over a large scene, with heap allocations counted, and of loading the
+// driving scene from the data folder.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/Game.h"
+#include "app/ProcessState.h"
+#include "flow/LevelsGUI.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/MemoryPreferences.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A component with the usual per-frame work: read the clock, move its object a little.
+class Spinner : public Component {
+public:
+    void Update() override { transform().SetLocalPosition(transform().localPosition() + Vec3{Time::deltaTime(), 0, 0}); }
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+// 3,000 components on 1,000 objects in groups of ten, three components each.
+void BM_FrameOver3000Components(benchmark::State& state) {
+    Engine engine;
+    for (int g = 0; g < 100; ++g) {
+        GameObject& group = engine.CreateObject("group" + std::to_string(g));
+        for (int i = 0; i < 10; ++i) {
+            GameObject& object = engine.CreateObject("o" + std::to_string(i), &group.transform());
+            for (int c = 0; c < 3; ++c) object.AddComponent<Spinner>();
+        }
+    }
+    for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // past the first frames
+    long before = g_allocations.load();
+    for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameOver3000Components)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadDrivingScene(benchmark::State& state) {
+    ResetProcessState();
+    LevelsGUI::levelNumber = 4;
+    Game game(GameSetup{SR_SOURCE_DIR "/data", std::make_unique<MemoryPreferences>(), std::make_unique<RecordingAudio>()});
+    for (auto _ : state) {
+        if (!game.LoadScene("1")) state.SkipWithError("the driving scene did not load");
+        game.engine().RunFrame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_LoadDrivingScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
