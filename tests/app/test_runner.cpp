@@ -1,0 +1,58 @@
+// shuttle-run as people and outside checks use it: exit codes and the snapshot.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunnerTest : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("sr-runner-" + std::to_string(::getpid()));
+    RunnerTest() { fs::create_directories(dir); }
+    ~RunnerTest() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args) {
+        std::string command = std::string(SR_RUNNER) + " --headless --prefs " + (dir / "prefs.sqlite").string() + " " +
+                              args + " >" + (dir / "out.txt").string() + " 2>&1";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() {
+        std::ifstream in(dir / "out.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(RunnerTest, DumpShowsTheSelectedLevelAloneAndTheVanOnItsStartPoint) {
+    ASSERT_EQ(Run("--scene 1 --level 4 --frames 2 --dump " + (dir / "out.json").string()), 0) << Output();
+    std::ifstream in(dir / "out.json");
+    auto dump = nlohmann::json::parse(in);
+    std::map<std::string, nlohmann::json> byPath;
+    for (auto& o : dump["objects"]) byPath[o["path"]] = o;
+    for (int k = 1; k <= 15; ++k)
+        EXPECT_EQ(byPath["Levels/Lev" + std::to_string(k)]["active"], k == 4) << k;
+    EXPECT_EQ(byPath["Van"]["tag"], "Player");
+    EXPECT_EQ(byPath["Van"]["position"], byPath["StartPoints/startPoint1"]["position"]);
+    EXPECT_EQ(byPath["Van"]["eulerAngles"], byPath["StartPoints/startPoint1"]["eulerAngles"]);
+    EXPECT_EQ(dump["prefs"]["Level1"], 1);
+}
+
+TEST_F(RunnerTest, BadOptionsExitWithTwoAndBadDataWithOne) {
+    EXPECT_EQ(Run("--frames nine"), 2);
+    EXPECT_NE(Output().find("usage: shuttle-run"), std::string::npos);
+    EXPECT_EQ(Run("--nonsense"), 2);
+
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "roster.json") << "{\"scenes\": [\"A\"]}";
+    std::ofstream(dir / "data" / "A.scene.json") << "";
+    EXPECT_EQ(Run("--data " + (dir / "data").string() + " --scene A --frames 1"), 1);
+    EXPECT_NE(Output().find("scenes/A.scene.json: /: cannot read the file"), std::string::npos) << Output();
+    EXPECT_EQ(Run("--data " + (dir / "nowhere").string()), 1);
+    EXPECT_NE(Output().find("roster.json"), std::string::npos);
+}
+
+}  // namespace
