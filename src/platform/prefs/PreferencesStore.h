@@ -1,0 +1,21 @@
+// The player's saved progress and settings: integers by string key that outlive the process.
+// Game code reads and writes it with literal keys ("Level7", "MON", ...); nothing is ever deleted.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class PreferencesStore {
+public:
+    virtual ~PreferencesStore() = default;
+
+    // 0 when the key was never written.
+    virtual int GetInt(std::string_view key) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    // True once the key has been written, even with 0.
+    virtual bool HasKey(std::string_view key) const = 0;
+    // Every entry, sorted by key (byte order); for dumps and debugging, not for per-frame use.
+    virtual std::vector<std::pair<std::string, int>> All() const = 0;
+};

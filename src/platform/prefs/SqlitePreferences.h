@@ -1,0 +1,86 @@
+// Preferences saved in an SQLite file in the player's data folder.
+//
+// Durability: every SetInt that changes a value runs one transaction (BEGIN IMMEDIATE, upsert, COMMIT)
+// with journal_mode=DELETE and synchronous=EXTRA, so the value is on disk when SetInt returns.
+// Reads are served from a copy loaded at open and never touch the file.
+//
+// Failures never stop the game:
+// - A file that cannot be read as this store (not a database, fails quick_check, wrong table shape)
+//   is renamed to "<path>.corrupt-<UTC time>" with its -journal, reported once through Log::Error
+//   and replaced by a fresh store. The damaged file is kept for inspection, never deleted.
+// - A write that fails (disk full, read-only file, locked by another process) still updates the
+//   value in memory, so the game goes on. The failure is logged once, not again until a different
+//   failure happens or a write succeeds. Every later SetInt retries the unsaved keys with its own.
+// - If no store can be opened at all (folder not writable, file locked at open), the store runs on
+//   memory only for this session and logs that once.
+// Not thread-safe: use it from the game thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/prefs/MemoryPreferences.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqlitePreferences : public PreferencesStore {
+public:
+    explicit SqlitePreferences(std::string path);
+    ~SqlitePreferences() override;
+    SqlitePreferences(const SqlitePreferences&) = delete;
+    SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+    // $XDG_DATA_HOME (or ~/.local/share)/shuttle-run/prefs.sqlite; creates the folders.
+    static std::string DefaultPath();
+
+    int GetInt(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
+    bool HasKey(std::string_view key) const override;
+    std::vector<std::pair<std::string, int>> All() const override;
+
+    // False when the store runs on memory only because no file could be opened.
+    bool IsPersistent() const { return db_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    enum class OpenOutcome { Ready, Damaged, Unavailable };
+    struct OpenResult {
+        OpenOutcome outcome;
+        std::string reason;
+    };
+    enum class WriteStage { Begin, Upsert, Commit };
+    struct WriteFailure {
+        WriteStage stage;
+        int code;
+        bool operator==(const WriteFailure&) const = default;
+    };
+
+    OpenResult TryOpen();
+    OpenResult CheckAndLoad();
+    OpenResult Failed(int code, std::string_view during) const;
+    OpenResult CheckTableShape();
+    OpenResult LoadValues();
+    void Close();
+
+    std::optional<WriteFailure> Persist(std::string_view key, int value);
+    int Upsert(std::string_view key, int value);
+    WriteFailure AbandonTransaction(WriteStage stage, int code);
+    void ReportWriteFailure(const WriteFailure& failure, std::string_view key);
+
+    std::string path_;
+    std::unique_ptr<sqlite3, DatabaseCloser> db_;
+    Statement begin_, upsert_, commit_, rollback_;
+    MemoryPreferences values_;
+    // Keys whose latest value is only in memory because their write failed.
+    std::vector<std::string> unsaved_;
+    std::optional<WriteFailure> lastFailure_;
+};
