@@ -10,9 +10,12 @@ Engine& Component::engine() const { return *Engine::Current(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
+void Component::RefreshLive() { live_ = started_ && isActiveAndEnabled(); }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    RefreshLive();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -26,7 +29,7 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::StartSequence(Sequence sequence) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {
-        Log::Warning("A timed sequence of " + typeName_ + " cannot start: its object '" +
+        Log::Warning("A timed sequence of " + std::string(typeName_) + " cannot start: its object '" +
                      (gameObject_ ? gameObject_->name() : std::string("?")) + "' is inactive");
         return;
     }

@@ -58,13 +58,17 @@ private:
     friend class Scene;
 
     GameObject* gameObject_ = nullptr;
-    std::string typeName_;
+    std::string_view typeName_;  // interned: lives as long as the process
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
     unsigned callbackMask_ = 0;
+    // started, enabled and on an active object: what every pass tests, kept in one flag so a
+    // pass does not visit the object.
+    bool live_ = false;
+    void RefreshLive();
     int sequenceCount_ = 0;  // live sequences, so deactivation skips the scan when there are none
     friend class SequenceRunner;
 };

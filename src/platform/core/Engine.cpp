@@ -32,7 +32,7 @@ size_t Engine::NextServiceId() {
 void Engine::LogCallbackError(Component& component, const char* callback, const char* what) noexcept {
     try {
         std::string object = component.gameObject_ ? component.gameObject_->name() : std::string("?");
-        Log::Error(component.typeName_ + " on '" + object + "' threw in " + callback + ": " + what);
+        Log::Error(std::string(component.typeName_) + " on '" + object + "' threw in " + callback + ": " + what);
     } catch (...) {
     }
 }
@@ -102,6 +102,7 @@ void Engine::RunStartPass() {
         auto* c = static_cast<Component*>(Object::Resolve(handle));
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        c->RefreshLive();
         Guarded(*c, "Start", [&] { c->Start(); });
     }
     startSnapshot_.clear();
@@ -113,8 +114,7 @@ void Engine::RunPass(std::vector<Component*>& list, const char* callback, void (
     // the list may be rebuilt by a later pass, never during this one.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Component* c = list[i];
-        if (c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
-            Guarded(*c, callback, [&] { (c->*method)(); });
+        if (c->live_) Guarded(*c, callback, [&] { (c->*method)(); });
     }
 }
 
@@ -195,6 +195,7 @@ void Engine::RunDestroyCallbacks(GameObject& object) {
     object.activeInHierarchy_ = false;
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
+        c.live_ = false;
         if (c.enabledCalled_) {
             c.enabledCalled_ = false;
             Guarded(c, "OnDisable", [&] { c.OnDisable(); });

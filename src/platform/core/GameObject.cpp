@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -13,6 +15,15 @@ std::string DemangledTypeName(const char* mangled) {
     std::string name = status == 0 && readable ? readable : mangled;
     std::free(readable);
     return name;
+}
+
+std::string_view InternTypeName(std::string_view name) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard lock(mutex);
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return *it;
 }
 
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
@@ -40,6 +51,7 @@ void GameObject::RefreshActive() {
     // By index: a callback may add components or change this object's state.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == active; ++i) {
         Component& c = *components_[i];
+        c.RefreshLive();
         if (active) {
             if (!c.awoken_) {
                 c.awoken_ = true;
@@ -65,7 +77,7 @@ void GameObject::RefreshActive() {
 void GameObject::Attach(std::unique_ptr<Component> component, std::string_view typeName, unsigned callbackMask) {
     Component& c = *component;
     c.gameObject_ = this;
-    c.typeName_ = typeName;
+    c.typeName_ = InternTypeName(typeName);
     c.callbackMask_ = callbackMask;
     components_.push_back(std::move(component));
     Engine* engine = Engine::Current();

@@ -32,6 +32,8 @@ constexpr unsigned CallbackMaskOf() {
     return mask;
 }
 
+// The one stored copy of a component type name, so components keep only a view of it.
+std::string_view InternTypeName(std::string_view name);
 // Readable class name of a component type, for logs and scene data.
 std::string DemangledTypeName(const char* mangled);
 template <class T>
