@@ -1,0 +1,25 @@
+// The in-game controller of the driving scene. This first version holds what the passenger
+// mission signals it with: the two end-of-level flags, its single instance and the group of
+// on-screen gameplay buttons the mission hides while the van is held.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+template <class T>
+class TypeBuilder;
+
+class GUICOntroller : public Component {
+public:
+    static inline bool LevelComplete = false;  // level won, waiting to be shown
+    static inline bool GameOver = false;       // level lost, waiting to be shown
+    static inline GUICOntroller* _instance = nullptr;  // the current driving scene's controller
+
+    Ref<GameObject> GamePlayButtons;
+
+    static void Describe(TypeBuilder<GUICOntroller>& type);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+};

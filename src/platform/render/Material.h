@@ -1,0 +1,19 @@
+// A surface description: colour, shader name and shader keywords. Shared by the renderers that
+// use it until one of them asks for its own copy (MeshRenderer::material()).
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "platform/core/Math.h"
+
+struct Material {
+    std::string name;
+    Color color = Color::White();
+    std::string shader = "standard";
+    std::set<std::string, std::less<>> keywords;
+
+    void EnableKeyword(const std::string& keyword) { keywords.insert(keyword); }
+    void DisableKeyword(const std::string& keyword) { keywords.erase(keyword); }
+    bool IsKeywordEnabled(const std::string& keyword) const { return keywords.count(keyword) > 0; }
+};

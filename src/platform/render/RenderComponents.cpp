@@ -1,0 +1,23 @@
+// Field tables and the small behaviours of Camera, Light and Animator.
+#include "platform/data/ComponentRegistry.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView).Field("depth", &Camera::depth);
+}
+
+void Light::Describe(TypeBuilder<Light>& type) { type.Field("intensity", &Light::intensity).Field("color", &Light::color); }
+
+void Animator::Describe(TypeBuilder<Animator>&) {}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (auto it = parameters.find(name); it != parameters.end()) it->second = value;
+    else parameters.emplace(std::string(name), value);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    auto it = parameters.find(name);
+    return it != parameters.end() && it->second;
+}
