@@ -1,0 +1,17 @@
+#include "platform/os/NetworkReachability.h"
+
+std::optional<NetworkReachability> ParseNetworkReachability(std::string_view text) {
+    if (text == "none") return NetworkReachability::NotReachable;
+    if (text == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
+    if (text == "lan") return NetworkReachability::ReachableViaLocalAreaNetwork;
+    return std::nullopt;
+}
+
+const char* NetworkReachabilityName(NetworkReachability reachability) {
+    switch (reachability) {
+        case NetworkReachability::NotReachable: return "none";
+        case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
+        case NetworkReachability::ReachableViaLocalAreaNetwork: return "lan";
+    }
+    return "unknown";
+}

@@ -1,0 +1,10 @@
+// The events an ad object reports to its handlers; used to script hostile event sequences.
+#pragma once
+
+#include <cstddef>
+
+enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, FailedToShow, Paid, UserEarnedReward };
+
+inline constexpr size_t kAdEventCount = 7;
+
+const char* AdEventName(AdEvent event);

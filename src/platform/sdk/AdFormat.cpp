@@ -1,0 +1,10 @@
+#include "platform/sdk/AdFormat.h"
+
+const char* AdFormatName(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "banner";
+        case AdFormat::Interstitial: return "interstitial";
+        case AdFormat::Rewarded: return "rewarded";
+    }
+    return "unknown";
+}

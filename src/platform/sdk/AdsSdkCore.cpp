@@ -1,0 +1,331 @@
+#include "platform/sdk/AdsSdkCore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "platform/core/Log.h"
+
+namespace {
+constexpr std::string_view kPublisherPrefix = "ca-app-pub-";
+constexpr size_t kPublisherDigits = 16;
+constexpr size_t kSlotDigits = 10;
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// "ca-app-pub-<16 digits>/<10 digits>".
+bool IsWellFormedUnitId(std::string_view id) {
+    if (!id.starts_with(kPublisherPrefix)) return false;
+    id.remove_prefix(kPublisherPrefix.size());
+    size_t slash = id.find('/');
+    if (slash != kPublisherDigits || id.size() != kPublisherDigits + 1 + kSlotDigits) return false;
+    return AllDigits(id.substr(0, slash)) && AllDigits(id.substr(slash + 1));
+}
+
+AdError LoadError(LoadOutcome outcome, const std::string& unitId) {
+    switch (outcome) {
+        case LoadOutcome::NoFill: return {AdErrorCode::NoFill, "No ad is available for this request."};
+        case LoadOutcome::NetworkError:
+            return {AdErrorCode::NetworkError, "The request failed because the network could not be reached."};
+        case LoadOutcome::InvalidRequest:
+            return {AdErrorCode::InvalidRequest, unitId.empty() ? "The ad unit identifier is empty."
+                                                                : "Malformed ad unit identifier '" + unitId + "'."};
+        case LoadOutcome::InternalError:
+        case LoadOutcome::Fill: break;
+    }
+    return {AdErrorCode::InternalError, "The ads SDK hit an internal error."};
+}
+
+double Clamped(double rate, const char* name) {
+    if (rate >= 0 && rate <= 1) return rate;
+    double clamped = rate > 1 ? 1.0 : 0.0;  // NaN goes to 0 as well
+    Log::Warning(std::string("Ads SDK: ") + name + " " + std::to_string(rate) + " is outside 0..1; using " +
+                 std::to_string(clamped));
+    return clamped;
+}
+
+std::chrono::milliseconds NonNegative(std::chrono::milliseconds value, const char* name) {
+    if (value.count() >= 0) return value;
+    Log::Warning(std::string("Ads SDK: ") + name + " is negative; using 0");
+    return std::chrono::milliseconds(0);
+}
+}  // namespace
+
+AdsSdkSettings AdsSdkCore::Sanitized(AdsSdkSettings s) {
+    s.fillRate = Clamped(s.fillRate, "fillRate");
+    s.networkErrorRate = Clamped(s.networkErrorRate, "networkErrorRate");
+    s.internalErrorRate = Clamped(s.internalErrorRate, "internalErrorRate");
+    if (s.networkErrorRate + s.internalErrorRate > 1) {
+        Log::Warning("Ads SDK: error rates add up to more than 1; internalErrorRate reduced");
+        s.internalErrorRate = 1 - s.networkErrorRate;
+    }
+    s.initLatency = NonNegative(s.initLatency, "initLatency");
+    s.loadLatency = NonNegative(s.loadLatency, "loadLatency");
+    s.loadLatencyJitter = NonNegative(s.loadLatencyJitter, "loadLatencyJitter");
+    s.eventLatency = NonNegative(s.eventLatency, "eventLatency");
+    s.autoCloseAfter = NonNegative(s.autoCloseAfter, "autoCloseAfter");
+    s.adExpiry = NonNegative(s.adExpiry, "adExpiry");
+    if (!(s.pixelDensity > 0)) {
+        Log::Warning("Ads SDK: pixelDensity must be positive; using 1");
+        s.pixelDensity = 1;
+    }
+    return s;
+}
+
+AdsSdkCore::AdsSdkCore(AdsSdkSettings settings, std::shared_ptr<SdkClock> clock)
+    : settings_(Sanitized(std::move(settings))),
+      clock_(std::move(clock)),
+      random_(settings_.seed),
+      worker_(clock_, "ads") {}
+
+void AdsSdkCore::Shutdown() { worker_.Stop(); }
+
+void AdsSdkCore::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+    if (!onComplete) return;
+    worker_.Schedule(clock_->Now() + settings_.initLatency, [onComplete = std::move(onComplete)] {
+        onComplete(InitializationStatus{true, "Simulated ads SDK ready."});
+    });
+}
+
+std::shared_ptr<AdObject> AdsSdkCore::Create(AdFormat format, std::string unitId, AdSize size, AdPosition position) {
+    std::lock_guard lock(mutex_);
+    auto ad = std::make_shared<AdObject>(nextAdId_++, format, std::move(unitId), size, position);
+    if (format == AdFormat::Banner) banners_.push_back(ad);
+    return ad;
+}
+
+double AdsSdkCore::NextUniformLocked() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }
+
+LoadOutcome AdsSdkCore::DrawOutcomeLocked() {
+    double u = NextUniformLocked();
+    if (u < settings_.networkErrorRate) return LoadOutcome::NetworkError;
+    u -= settings_.networkErrorRate;
+    if (u < settings_.internalErrorRate) return LoadOutcome::InternalError;
+    u -= settings_.internalErrorRate;
+    double remaining = 1 - settings_.networkErrorRate - settings_.internalErrorRate;
+    return u < settings_.fillRate * remaining ? LoadOutcome::Fill : LoadOutcome::NoFill;
+}
+
+AdsSdkCore::Millis AdsSdkCore::DrawLatencyLocked() {
+    auto jitter = settings_.loadLatencyJitter.count();
+    auto extra = jitter > 0 ? static_cast<int64_t>(NextUniformLocked() * static_cast<double>(jitter + 1)) : 0;
+    return settings_.loadLatency + Millis(extra);
+}
+
+void AdsSdkCore::Load(const std::shared_ptr<AdObject>& ad) {
+    std::lock_guard lock(mutex_);
+    if (ad->destroyed) {
+        Log::Warning("Ads SDK: LoadAd on a destroyed " + std::string(AdFormatName(ad->format)) + " ad; ignored");
+        return;
+    }
+    AdObject::Event event;
+    event.loadGeneration = ++ad->loadGeneration;
+    ad->loadState = AdObject::LoadState::Loading;
+    ad->impressionRecorded = false;
+
+    LoadOutcome outcome = LoadOutcome::InvalidRequest;
+    Millis latency{0};
+    if (ad->shown) {
+        event.error = {AdErrorCode::InvalidRequest, "This ad object has already been shown; create a new one."};
+        latency = settings_.eventLatency;
+    } else if (!IsWellFormedUnitId(ad->unitId)) {
+        // Refused before it reaches the network, so it consumes no scripted outcome.
+        event.error = LoadError(outcome, ad->unitId);
+        latency = DrawLatencyLocked();
+    } else if (!scriptedLoads_.empty()) {
+        ScriptedLoad scripted = scriptedLoads_.front();
+        scriptedLoads_.pop_front();
+        outcome = scripted.outcome;
+        latency = scripted.latency ? *scripted.latency : DrawLatencyLocked();
+    } else {
+        outcome = DrawOutcomeLocked();
+        latency = DrawLatencyLocked();
+    }
+    if (outcome == LoadOutcome::Fill) {
+        event.kind = AdEvent::Loaded;
+    } else {
+        event.kind = AdEvent::FailedToLoad;
+        if (event.error.message().empty()) event.error = LoadError(outcome, ad->unitId);
+    }
+    EmitLocked(ad, std::move(event), latency);
+}
+
+void AdsSdkCore::Destroy(const std::shared_ptr<AdObject>& ad) {
+    ad->StopHandlers();  // waits for a handler of this ad that is running right now
+    std::lock_guard lock(mutex_);
+    if (ad->destroyed) return;
+    ad->destroyed = true;
+    std::erase(banners_, ad);
+    if (openAd_ == ad) openAd_.reset();
+}
+
+void AdsSdkCore::RecordImpressionLocked(const std::shared_ptr<AdObject>& ad) {
+    if (ad->impressionRecorded || !ad->visible || ad->loadState != AdObject::LoadState::Loaded) return;
+    ad->impressionRecorded = true;
+    EmitLocked(ad, AdEvent::Paid, settings_.eventLatency);
+}
+
+void AdsSdkCore::SetBannerVisible(const std::shared_ptr<AdObject>& ad, bool visible) {
+    std::lock_guard lock(mutex_);
+    if (ad->destroyed) return;
+    ad->visible = visible;
+    RecordImpressionLocked(ad);
+}
+
+void AdsSdkCore::SetBannerPosition(AdObject& ad, AdPosition position) {
+    std::lock_guard lock(mutex_);
+    ad.position = position;
+}
+
+void AdsSdkCore::ClickBanner(uint64_t bannerId) {
+    std::lock_guard lock(mutex_);
+    auto found = std::find_if(banners_.begin(), banners_.end(), [&](const auto& b) { return b->id == bannerId; });
+    if (found == banners_.end() || !(*found)->visible || (*found)->loadState != AdObject::LoadState::Loaded) return;
+    EmitLocked(*found, AdEvent::Opening, settings_.eventLatency);
+    // The landing page is "closed" when the player comes back, as a full-screen ad would close.
+    EmitLocked(*found, AdEvent::Closed, std::max(settings_.autoCloseAfter, settings_.eventLatency));
+}
+
+int AdsSdkCore::LiveBannerViewCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(banners_.size());
+}
+
+bool AdsSdkCore::IsLoadedLocked(const AdObject& ad) const {
+    return !ad.destroyed && !ad.shown && ad.loadState == AdObject::LoadState::Loaded &&
+           clock_->Now() - ad.loadedAt < settings_.adExpiry;
+}
+
+bool AdsSdkCore::IsLoaded(const AdObject& ad) const {
+    std::lock_guard lock(mutex_);
+    return IsLoadedLocked(ad);
+}
+
+void AdsSdkCore::Show(const std::shared_ptr<AdObject>& ad) {
+    std::lock_guard lock(mutex_);
+    if (ad->destroyed) {
+        Log::Warning("Ads SDK: Show on a destroyed " + std::string(AdFormatName(ad->format)) + " ad; ignored");
+        return;
+    }
+    std::optional<AdError> refusal;
+    if (ad->shown) {
+        refusal = AdError(AdErrorCode::AdAlreadyShown, "This ad has already been shown; load a new one.");
+    } else if (ad->loadState != AdObject::LoadState::Loaded) {
+        refusal = AdError(AdErrorCode::AdNotReady, "The ad is not ready to be shown.");
+    } else if (!IsLoadedLocked(*ad)) {
+        refusal = AdError(AdErrorCode::AdExpired, "The ad has expired; load a new one.");
+    } else if (openAd_) {
+        refusal = AdError(AdErrorCode::AnotherAdShowing, "Another full-screen ad is already showing.");
+    }
+    if (refusal) {
+        AdObject::Event event;
+        event.kind = AdEvent::FailedToShow;
+        event.error = std::move(*refusal);
+        EmitLocked(ad, std::move(event), settings_.eventLatency);
+        return;
+    }
+    ad->shown = true;
+    openAd_ = ad;
+    uint64_t show = ++showCount_;
+    EmitLocked(ad, AdEvent::Opening, settings_.eventLatency);
+    EmitLocked(ad, AdEvent::Paid, settings_.eventLatency);
+    if (settings_.autoCloseAfter.count() > 0) {
+        worker_.Schedule(clock_->Now() + settings_.autoCloseAfter, [this, ad, show] {
+            std::lock_guard closeLock(mutex_);
+            if (openAd_ == ad && showCount_ == show) CloseLocked();
+        });
+    }
+}
+
+void AdsSdkCore::CloseLocked() {
+    std::shared_ptr<AdObject> ad = std::move(openAd_);
+    openAd_.reset();
+    if (ad->format == AdFormat::Rewarded) EmitLocked(ad, AdEvent::UserEarnedReward, settings_.eventLatency);
+    EmitLocked(ad, AdEvent::Closed, settings_.eventLatency);
+}
+
+bool AdsSdkCore::CloseFullScreenAd() {
+    std::lock_guard lock(mutex_);
+    if (!openAd_) return false;
+    CloseLocked();
+    return true;
+}
+
+bool AdsSdkCore::IsFullScreenAdOpen() const {
+    std::lock_guard lock(mutex_);
+    return openAd_ != nullptr;
+}
+
+void AdsSdkCore::Present(AdPresenter& presenter) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& banner : banners_) {
+        if (!banner->visible || banner->loadState != AdObject::LoadState::Loaded) continue;
+        presenter.DrawBanner(banner->id, banner->position, static_cast<float>(banner->size.width) * settings_.pixelDensity,
+                             static_cast<float>(banner->size.height) * settings_.pixelDensity, banner->unitId);
+    }
+    if (openAd_) presenter.DrawFullScreenAd(openAd_->format, openAd_->unitId);
+}
+
+void AdsSdkCore::ScriptNextLoad(LoadOutcome outcome, std::optional<Millis> latency) {
+    std::lock_guard lock(mutex_);
+    scriptedLoads_.push_back({outcome, latency});
+}
+
+void AdsSdkCore::ScriptNextEvent(AdEvent event, EventScript script) {
+    std::lock_guard lock(mutex_);
+    scriptedEvents_[static_cast<size_t>(event)].push_back(script);
+}
+
+void AdsSdkCore::EmitLocked(const std::shared_ptr<AdObject>& ad, AdEvent kind, Millis delay) {
+    AdObject::Event event;
+    event.kind = kind;
+    if (kind == AdEvent::Paid) event.value = {settings_.paidCurrencyCode, settings_.paidValueMicros};
+    if (kind == AdEvent::UserEarnedReward) event.reward = {settings_.rewardType, settings_.rewardAmount};
+    EmitLocked(ad, std::move(event), delay);
+}
+
+void AdsSdkCore::EmitLocked(const std::shared_ptr<AdObject>& ad, AdObject::Event event, Millis delay) {
+    EventScript script;
+    auto& scripts = scriptedEvents_[static_cast<size_t>(event.kind)];
+    if (!scripts.empty()) {
+        script = scripts.front();
+        scripts.pop_front();
+    }
+    // Load events need no ordering: a newer request's answer makes an older one stale.
+    bool ordered = event.kind != AdEvent::Loaded && event.kind != AdEvent::FailedToLoad;
+    Millis due = clock_->Now() + delay;
+    if (ordered) due = std::max(due, ad->lastEventDue);
+    if (script.extraDelay.count() > 0) {
+        due += script.extraDelay;  // held back without holding back the events after it
+    } else if (ordered) {
+        ad->lastEventDue = due;
+    }
+    for (int i = 0; i < std::max(1, script.deliveries); ++i) {
+        worker_.Schedule(due, [this, ad, event] { Deliver(ad, event); });
+    }
+}
+
+bool AdsSdkCore::ApplyLocked(const std::shared_ptr<AdObject>& ad, const AdObject::Event& event) {
+    if (ad->destroyed) return false;
+    bool loadEvent = event.kind == AdEvent::Loaded || event.kind == AdEvent::FailedToLoad;
+    if (!loadEvent) return true;
+    if (event.loadGeneration != ad->loadGeneration) return false;  // a newer LoadAd replaced this request
+    if (event.kind == AdEvent::FailedToLoad) {
+        ad->loadState = AdObject::LoadState::Failed;
+        return true;
+    }
+    if (ad->loadState != AdObject::LoadState::Loaded) ad->loadedAt = clock_->Now();
+    ad->loadState = AdObject::LoadState::Loaded;
+    if (ad->format == AdFormat::Banner) RecordImpressionLocked(ad);
+    return true;
+}
+
+void AdsSdkCore::Deliver(const std::shared_ptr<AdObject>& ad, const AdObject::Event& event) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!ApplyLocked(ad, event)) return;
+    }
+    ad->Dispatch(event);
+}

@@ -1,0 +1,99 @@
+// The simulated ads SDK itself (internal; game code uses MobileAds and the ad classes). It decides
+// each request's outcome and latency from AdsSdkSettings on a seeded generator, keeps every ad's
+// state, and delivers events on its worker thread, never from inside the call that caused them.
+// Shared by MobileAds and every ad object, so an ad object that outlives MobileAds stays safe;
+// MobileAds shuts the worker down when it is destroyed.
+//
+// Locks: an ad's dispatch lock may be held when the core's mutex is taken, never the reverse;
+// handlers run with no core lock held, so they may call back into the SDK.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/AdEvent.h"
+#include "platform/sdk/AdObject.h"
+#include "platform/sdk/AdPresenter.h"
+#include "platform/sdk/AdsSdkSettings.h"
+#include "platform/sdk/EventScript.h"
+#include "platform/sdk/InitializationStatus.h"
+#include "platform/sdk/LoadOutcome.h"
+#include "platform/sdk/MainThreadExecutor.h"
+#include "platform/sdk/SdkClock.h"
+#include "platform/sdk/SdkWorker.h"
+
+class AdsSdkCore {
+public:
+    using Millis = std::chrono::milliseconds;
+
+    AdsSdkCore(AdsSdkSettings settings, std::shared_ptr<SdkClock> clock);
+    void Shutdown();
+
+    const AdsSdkSettings& settings() const { return settings_; }
+    SdkClock& clock() { return *clock_; }
+    MainThreadExecutor& executor() { return executor_; }
+
+    void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+
+    std::shared_ptr<AdObject> Create(AdFormat format, std::string unitId, AdSize size, AdPosition position);
+    void Load(const std::shared_ptr<AdObject>& ad);
+    void Destroy(const std::shared_ptr<AdObject>& ad);
+
+    void SetBannerVisible(const std::shared_ptr<AdObject>& ad, bool visible);
+    void SetBannerPosition(AdObject& ad, AdPosition position);
+    void ClickBanner(uint64_t bannerId);
+    int LiveBannerViewCount() const;
+
+    bool IsLoaded(const AdObject& ad) const;
+    void Show(const std::shared_ptr<AdObject>& ad);
+    bool CloseFullScreenAd();
+    bool IsFullScreenAdOpen() const;
+
+    void Present(AdPresenter& presenter) const;
+
+    void ScriptNextLoad(LoadOutcome outcome, std::optional<Millis> latency);
+    void ScriptNextEvent(AdEvent event, EventScript script);
+    void WaitUntilIdle() { worker_.WaitUntilIdle(); }
+
+private:
+    struct ScriptedLoad {
+        LoadOutcome outcome;
+        std::optional<Millis> latency;
+    };
+
+    static AdsSdkSettings Sanitized(AdsSdkSettings settings);
+    double NextUniformLocked();
+    LoadOutcome DrawOutcomeLocked();
+    Millis DrawLatencyLocked();
+    bool IsLoadedLocked(const AdObject& ad) const;
+    // Schedules `event` for `ad` after `delay`, applying any script waiting for its kind.
+    void EmitLocked(const std::shared_ptr<AdObject>& ad, AdObject::Event event, Millis delay);
+    void EmitLocked(const std::shared_ptr<AdObject>& ad, AdEvent kind, Millis delay);
+    void RecordImpressionLocked(const std::shared_ptr<AdObject>& ad);
+    void CloseLocked();
+    void Deliver(const std::shared_ptr<AdObject>& ad, const AdObject::Event& event);
+    // Updates the SDK's state for a delivered event; false when the event is to be dropped.
+    bool ApplyLocked(const std::shared_ptr<AdObject>& ad, const AdObject::Event& event);
+
+    const AdsSdkSettings settings_;
+    const std::shared_ptr<SdkClock> clock_;
+    MainThreadExecutor executor_;
+
+    mutable std::mutex mutex_;
+    std::mt19937_64 random_;
+    uint64_t nextAdId_ = 1;
+    std::vector<std::shared_ptr<AdObject>> banners_;  // live banner views, in creation order
+    std::shared_ptr<AdObject> openAd_;
+    uint64_t showCount_ = 0;  // tells an auto-close which show it belongs to
+    std::deque<ScriptedLoad> scriptedLoads_;
+    std::array<std::deque<EventScript>, kAdEventCount> scriptedEvents_;
+
+    SdkWorker worker_;  // last: stopped before the state its tasks use goes away
+};

@@ -1,0 +1,48 @@
+// The asynchronous task of the app services SDK's dependency check. A cheap shared handle:
+// copies refer to the same task. Continuations run on the SDK's worker thread once the task has
+// completed, also when attached afterwards; never on the thread that attaches them.
+//
+//   services.CheckAndFixDependenciesAsync().ContinueWith([](const DependencyTask& task) {
+//       if (task.Result() == DependencyStatus::Available) { ... }   // throws if the task failed
+//   });
+//
+// An exception escaping a continuation ends that continuation and nothing else.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/sdk/DependencyStatus.h"
+
+class SdkWorker;
+
+class DependencyTask {
+public:
+    using Continuation = std::function<void(const DependencyTask&)>;
+
+    bool IsCompleted() const;
+    bool IsFaulted() const;
+    // The status; throws std::runtime_error when the task failed, std::logic_error before it completed.
+    DependencyStatus Result() const;
+    void ContinueWith(Continuation continuation);
+
+    // Used by AppServices: a pending task whose continuations run on `worker`.
+    explicit DependencyTask(std::weak_ptr<SdkWorker> worker);
+    // Worker thread: completes the task and runs the continuations attached so far.
+    void Complete(DependencyStatus status, bool faulted) const;
+
+private:
+    struct State {
+        std::weak_ptr<SdkWorker> worker;
+        mutable std::mutex mutex;
+        bool completed = false;
+        bool faulted = false;
+        DependencyStatus status = DependencyStatus::UnavailableOther;
+        std::vector<Continuation> continuations;
+    };
+    void Run(const Continuation& continuation) const;
+
+    std::shared_ptr<State> state_;
+};
