@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's short synthesized sounds into data/sounds (16-bit mono WAV, 22050 Hz).
+"""Writes the game's synthesized sounds into data/sounds (16-bit mono WAV, 22050 Hz).
 Run from the repository root: python3 tools/synth_tones.py"""
 import math
 import struct
@@ -8,23 +8,43 @@ import wave
 RATE = 22050
 
 
-def tone(path, notes, seconds_per_note=0.18, volume=0.4):
-    frames = bytearray()
-    for freq in notes:
-        count = int(RATE * seconds_per_note)
-        for i in range(count):
-            envelope = min(1.0, i / 200) * min(1.0, (count - i) / 800)
-            sample = volume * envelope * math.sin(2 * math.pi * freq * i / RATE)
-            frames += struct.pack("<h", int(sample * 32767))
+def write_wav(path, samples):
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
         out.setframerate(RATE)
-        out.writeframes(bytes(frames))
+        out.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples))
 
 
-# Four level-start jingles.
-tone("data/sounds/start1.wav", [523, 659, 784])
-tone("data/sounds/start2.wav", [587, 740, 880])
-tone("data/sounds/start3.wav", [659, 784, 988])
-tone("data/sounds/start4.wav", [440, 554, 659, 880])
+def jingle(notes, seconds_per_note=0.18, volume=0.4):
+    """Short rising notes (the level-start clips)."""
+    for freq in notes:
+        count = int(RATE * seconds_per_note)
+        for i in range(count):
+            envelope = min(1.0, i / 200) * min(1.0, (count - i) / 800)
+            yield volume * envelope * math.sin(2 * math.pi * freq * i / RATE)
+
+
+def chords(progression, seconds_per_chord=2.0, volume=0.12):
+    """A soft loop of sustained chords (the level music)."""
+    for chord in progression:
+        count = int(RATE * seconds_per_chord)
+        for i in range(count):
+            envelope = min(1.0, i / 2000) * min(1.0, (count - i) / 2000)
+            yield volume * envelope * sum(math.sin(2 * math.pi * f * i / RATE) for f in chord)
+
+
+def bell(notes, seconds_per_note=0.5, volume=0.35):
+    """A falling bell-like chime (the arrival sound)."""
+    for freq in notes:
+        for i in range(int(RATE * seconds_per_note)):
+            t = i / RATE
+            yield volume * math.exp(-4 * t) * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(4 * math.pi * freq * t))
+
+
+write_wav("data/sounds/start1.wav", jingle([523, 659, 784]))
+write_wav("data/sounds/start2.wav", jingle([587, 740, 880]))
+write_wav("data/sounds/start3.wav", jingle([659, 784, 988]))
+write_wav("data/sounds/start4.wav", jingle([440, 554, 659, 880]))
+write_wav("data/sounds/music.wav", chords([(220, 277, 330), (196, 247, 294), (175, 220, 262), (196, 247, 294)]))
+write_wav("data/sounds/arrival.wav", bell([880, 660]))

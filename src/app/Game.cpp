@@ -4,7 +4,9 @@
 
 #include "app/GameComponents.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/render/MaterialFile.h"
 #include "platform/core/Log.h"
+
 
 Game::Game(GameSetup setup)
     : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), assets_(setup.dataDir) {
@@ -12,6 +14,7 @@ Game::Game(GameSetup setup)
     assets_.RegisterKind<AudioClip>([](const std::string& file, const std::string& path) {
         return std::make_shared<AudioClip>(AudioClip{path, file});
     });
+    assets_.RegisterKind<Material>(LoadMaterialFile);
     scenes_ = std::make_unique<SceneReader>(setup.dataDir, registry_, assets_);
     engine_.SetSceneSource(scenes_.get());
     engine_.SetService<PreferencesStore>(prefs_.get());

@@ -12,6 +12,8 @@
 #include "platform/data/Assets.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneReader.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PreferencesStore.h"
 
 struct GameSetup {
@@ -30,6 +32,9 @@ public:
     PreferencesStore& prefs() { return *prefs_; }
     AudioDevice& audio() { return *audio_; }
     SceneReader& scenes() { return *scenes_; }
+    PhysicsSystem& physics() { return physics_; }
+    // The input of headless runs and tests: scripted, by the autopilot or the test.
+    ScriptedInput& input() { return input_; }
 
     // By name, or by build index when `scene` is all digits. False (error logged) on failure.
     bool LoadScene(const std::string& scene);
@@ -44,5 +49,7 @@ private:
     ComponentRegistry registry_;
     Assets assets_;
     Engine engine_;
+    PhysicsSystem physics_{engine_};
+    ScriptedInput input_{engine_};
     std::unique_ptr<SceneReader> scenes_;
 };

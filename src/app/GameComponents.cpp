@@ -2,13 +2,61 @@
 
 #include "flow/LevelManager.h"
 #include "flow/LevelsGUI.h"
+#include "hud/GUICOntroller.h"
+#include "mission/Arrow.h"
+#include "mission/CharacterMovement.h"
+#include "mission/DropPassanger.h"
+#include "mission/DropPointVan.h"
+#include "mission/GameOverCondition.h"
+#include "mission/Markers.h"
+#include "mission/PessangerAI.h"
+#include "mission/PickUpCompleted.h"
+#include "mission/PointsActive.h"
+#include "mission/VanDetection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/loader/SceneLoader.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/CarController.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
+    // Engine and packages.
     registry.Register<AudioSource>("AudioSource");
     registry.Register<SceneLoader>("SceneLoader");
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Animator>("Animator");
+    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<WheelCollider>("WheelCollider");
+    registry.Register<CharacterController>("CharacterController");
+    registry.Register<CarController>("CarController");
+    // Game flow.
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelsGUI>("LevelsGUI");
+    registry.Register<GUICOntroller>("GUICOntroller");
+    // Passenger mission.
+    registry.Register<VanDetection>("VanDetection");
+    registry.Register<PessangerAI>("PessangerAI");
+    registry.Register<PickUpCompleted>("PickUpCompleted");
+    registry.Register<DropPointVan>("DropPointVan");
+    registry.Register<DropPassanger>("DropPassanger");
+    registry.Register<DestroyPoint>("DestroyPoint");
+    registry.Register<PointsActive>("PointsActive");
+    registry.Register<Arrow>("Arrow");
+    registry.Register<PickUpMAp>("PickUpMAp");
+    registry.Register<GameOverCondition>("GameOverCondition");
+    registry.Register<CharacterMovement>("CharacterMovement");
+    registry.Register<animplayer>("animplayer");
+    registry.Register<NewBehaviourScript>("NewBehaviourScript");
 }

@@ -1,9 +1,21 @@
 #include "app/ProcessState.h"
 
 #include "flow/LevelsGUI.h"
+#include "hud/GUICOntroller.h"
+#include "mission/DropPassanger.h"
+#include "mission/DropPointVan.h"
+#include "mission/PickUpCompleted.h"
+#include "mission/VanDetection.h"
 #include "platform/loader/SceneLoader.h"
 
 void ResetProcessState() {
     LevelsGUI::levelNumber = 0;
+    GUICOntroller::LevelComplete = false;
+    GUICOntroller::GameOver = false;
+    GUICOntroller::_instance = nullptr;
+    VanDetection::detected = false;
+    PickUpCompleted::PickAll = false;
+    DropPointVan::vanDrop = false;
+    DropPassanger::flag = true;
     SceneLoader::beforeSwitch = nullptr;
 }

@@ -1,0 +1,116 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hud/GUICOntroller.h"
+#include "mission/DropPointVan.h"
+#include "mission/PickUpCompleted.h"
+#include "mission/PointsActive.h"
+#include "mission/VanDetection.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+
+namespace {
+constexpr float kCruiseReading = 30;    // speed reading on the way (about 36 km/h)
+constexpr float kApproachReading = 12;  // near a mission point
+constexpr float kApproachDistance = 25;
+constexpr float kFullSteerDegrees = 25;
+}  // namespace
+
+Autopilot::Autopilot(Engine& engine, ScriptedInput& input, std::function<void(const std::string&)> report)
+    : engine_(engine), input_(input), report_(std::move(report)) {
+    engine.AddHook(*this);
+}
+
+Autopilot::~Autopilot() { engine_.RemoveHook(*this); }
+
+void Autopilot::Report(const std::string& line) { report_("Autopilot: " + line); }
+
+// The mission point the player is shown: the drop point once it is active, else the pick-up point.
+GameObject* Autopilot::MissionPoint() const {
+    PointsActive* holder = engine_.FindObjectOfType<PointsActive>();
+    if (!holder) return nullptr;
+    Transform& t = holder->transform();
+    for (int i = std::min(t.childCount(), 2) - 1; i >= 0; --i)
+        if (t.GetChild(i)->gameObject().activeSelf()) return &t.GetChild(i)->gameObject();
+    return nullptr;
+}
+
+void Autopilot::Steer(GameObject& van, Vec3 target) {
+    Vec3 toTarget = target - van.transform().position();
+    toTarget.y = 0;
+    Vec3 forward = van.transform().forward();
+    forward.y = 0;
+    float distance = toTarget.Length();
+    if (distance < 1e-3f || forward.SqrLength() < 1e-6f) return;
+    // Signed heading error about the up axis: positive when the target is to the right.
+    float error = std::atan2(forward.z * toTarget.x - forward.x * toTarget.z, Dot(forward, toTarget)) * 57.2958f;
+    input_.SetAxis("Horizontal", std::clamp(error / kFullSteerDegrees, -1.0f, 1.0f));
+    auto* car = van.GetComponent<CarController>();
+    float reading = car ? car->speed : 0;
+    float wanted = distance < kApproachDistance ? kApproachReading : kCruiseReading;
+    if (std::abs(error) > 60) wanted = kApproachReading;
+    input_.SetAxis("Vertical", reading < wanted ? 1.0f : (reading > wanted + 5 ? -0.5f : 0.0f));
+}
+
+void Autopilot::OnFrameStart() {
+    if (outcome_ != Outcome::Running) return;
+    if (GUICOntroller::GameOver) {
+        outcome_ = Outcome::Lost;
+        input_.SetAxis("Vertical", 0);
+        Report("the van crashed: level lost");
+        return;
+    }
+    if (GUICOntroller::LevelComplete) {
+        outcome_ = Outcome::Won;
+        stage_ = Stage::Done;
+        Report("the first passenger stepped out: level complete");
+        return;
+    }
+    GameObject* van = engine_.FindWithTag("Player");
+    GameObject* point = MissionPoint();
+    if (!van || !point) {
+        if (!announced_) Report("this level has no mission to drive");
+        announced_ = true;
+        return;
+    }
+    auto* body = van->GetComponent<Rigidbody>();
+    bool held = body && body->isKinematic();
+    switch (stage_) {
+        case Stage::ToPickUp:
+            if (!announced_) Report("driving to the pick-up point");
+            announced_ = true;
+            if (held) {
+                stage_ = Stage::HeldAtPickUp;
+                Report("the van is held at the pick-up point");
+            }
+            break;
+        case Stage::HeldAtPickUp:
+            if (VanDetection::detected) {
+                stage_ = Stage::Boarding;
+                Report("passengers are boarding");
+            }
+            break;
+        case Stage::Boarding:
+            if (PickUpCompleted::PickAll && !held) {
+                stage_ = Stage::ToDrop;
+                Report("all aboard; driving to the drop point");
+            }
+            break;
+        case Stage::ToDrop:
+            if (DropPointVan::vanDrop) {
+                stage_ = Stage::Alighting;
+                Report("stopped at the drop point; passengers are stepping out");
+            }
+            break;
+        case Stage::Alighting:
+        case Stage::Done: break;
+    }
+    if (held) {
+        input_.SetAxis("Vertical", 0);
+        input_.SetAxis("Horizontal", 0);
+    } else if (stage_ == Stage::ToPickUp || stage_ == Stage::ToDrop) {
+        Steer(*van, point->transform().position());
+    }
+}

@@ -1,0 +1,36 @@
+// Drives the van through the selected level's mission the way a player would: it reads what the
+// screen shows (the active mission point, the van) and feeds throttle and steering through the
+// scripted input, never moving the van itself. It prints each stage of the mission as it happens.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
+
+class Autopilot : public FrameHook {
+public:
+    enum class Outcome { Running, Won, Lost };
+
+    // `report` receives one line per stage ("held at the pick-up point", ...).
+    Autopilot(Engine& engine, ScriptedInput& input, std::function<void(const std::string&)> report);
+    ~Autopilot() override;
+
+    Outcome outcome() const { return outcome_; }
+
+    void OnFrameStart() override;
+
+private:
+    enum class Stage { ToPickUp, HeldAtPickUp, Boarding, ToDrop, Alighting, Done };
+    void Report(const std::string& line);
+    void Steer(GameObject& van, Vec3 target);
+    GameObject* MissionPoint() const;
+
+    Engine& engine_;
+    ScriptedInput& input_;
+    std::function<void(const std::string&)> report_;
+    Stage stage_ = Stage::ToPickUp;
+    Outcome outcome_ = Outcome::Running;
+    bool announced_ = false;
+};

@@ -1,0 +1,27 @@
+#include "mission/DropPassanger.h"
+
+#include "hud/GUICOntroller.h"
+#include "mission/DropPointVan.h"
+#include "mission/MissionObjects.h"
+#include "platform/render/Animator.h"
+
+using namespace Mission;
+
+void DropPassanger::Start() {
+    point = FindTagged(*this, "left");
+    index = point ? point->transform().childCount() - 1 : -1;
+    flag = true;
+}
+
+void DropPassanger::Update() {
+    if (!DropPointVan::vanDrop) return;
+    if (auto* animator = GetComponent<Animator>()) animator->SetBool("walk", true);
+    if (index < 0 || !point) return;
+    distance = WalkToward(transform(), point->transform().GetChild(index)->position());
+    if (distance <= 1) --index;
+    if (index < 0 && flag) {
+        flag = false;
+        gameObject().SetActive(false);
+        GUICOntroller::LevelComplete = true;
+    }
+}

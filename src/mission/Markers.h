@@ -1,0 +1,23 @@
+// Components without behaviour that scene objects may carry: DestroyPoint (a drop-zone marker),
+// PickUpMAp (a map marker), animplayer and NewBehaviourScript.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+template <class T>
+class TypeBuilder;
+
+class DestroyPoint : public Component {};
+
+class PickUpMAp : public Component {};
+
+class animplayer : public Component {
+public:
+    std::vector<Ref<GameObject>> objs;
+    static void Describe(TypeBuilder<animplayer>& type);
+};
+
+class NewBehaviourScript : public Component {};

@@ -1,0 +1,40 @@
+#include "mission/MissionObjects.h"
+
+#include "hud/GUICOntroller.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/CarController.h"
+
+float Mission::SpeedReading(const Ref<GameObject>& van) {
+    auto* car = On<CarController>(van);
+    return car ? car->speed : 0.0f;
+}
+
+Ref<GameObject> Mission::FindTagged(const Component& finder, const char* tag) {
+    GameObject* found = Engine::Current()->FindWithTag(tag);
+    if (!found)
+        Log::Warning(std::string(finder.typeName()) + " on '" + finder.gameObject().Path() + "': no object tagged '" +
+                     tag + "'");
+    return Ref<GameObject>(found);
+}
+
+void Mission::SwitchCamera(const Ref<GameObject>& enable, const Ref<GameObject>& disable) {
+    if (auto* camera = On<Camera>(enable)) camera->SetEnabled(true);
+    if (auto* camera = On<Camera>(disable)) camera->SetEnabled(false);
+}
+
+void Mission::SetGamePlayButtonsActive(bool active) {
+    if (GUICOntroller* controller = GUICOntroller::_instance; controller && controller->GamePlayButtons)
+        controller->GamePlayButtons->SetActive(active);
+}
+
+void Mission::SetVanHeld(const Ref<GameObject>& van, bool held) {
+    if (auto* body = On<Rigidbody>(van)) body->SetKinematic(held);
+}
+
+float Mission::WalkToward(Transform& walker, Vec3 waypoint) {
+    walker.LookAt(waypoint);
+    walker.SetPosition(MoveTowards(walker.position(), waypoint, Time::deltaTime()));
+    return Distance(walker.position(), waypoint);
+}

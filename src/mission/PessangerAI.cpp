@@ -1,0 +1,47 @@
+#include "mission/PessangerAI.h"
+
+#include "mission/MissionObjects.h"
+#include "mission/VanDetection.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/render/Animator.h"
+
+using namespace Mission;
+
+namespace {
+constexpr float kWalkingSpeedLimit = 3;
+constexpr int kBoardedIndex = 7;  // past the seventh waypoint (index 6)
+
+// "P1".."P5" sit on seats 0..4; any other name has no seat.
+int SeatOf(const std::string& name) {
+    if (name.size() == 2 && name[0] == 'P' && name[1] >= '1' && name[1] <= '5') return name[1] - '1';
+    return -1;
+}
+}  // namespace
+
+void PessangerAI::Describe(TypeBuilder<PessangerAI>& type) { type.Field("index", &PessangerAI::index); }
+
+void PessangerAI::Start() {
+    Sit = FindTagged(*this, "Sit");
+    point = FindTagged(*this, "left");
+    Player = FindTagged(*this, "Player");
+}
+
+void PessangerAI::Update() {
+    speed = SpeedReading(Player);
+    auto* animator = GetComponent<Animator>();
+    if (speed >= kWalkingSpeedLimit && VanDetection::detected && animator) animator->SetBool("walk", false);
+    if (!VanDetection::detected || speed > kWalkingSpeedLimit) return;
+    if (animator) animator->SetBool("walk", true);
+    if (!point || index > point->transform().childCount() - 1) return;
+
+    Vec3 waypoint = point->transform().GetChild(index)->position();
+    distance = WalkToward(transform(), waypoint);
+    if (distance <= 1) ++index;
+    if (index == kBoardedIndex) {
+        int seat = SeatOf(gameObject().name());
+        if (seat >= 0 && Sit) {
+            if (Transform* figure = Sit->transform().GetChild(seat)) figure->gameObject().SetActive(true);
+        }
+        engine().Destroy(gameObject());
+    }
+}

@@ -1,0 +1,85 @@
+#include "mission/VanDetection.h"
+
+#include "mission/MissionObjects.h"
+#include "mission/PickUpCompleted.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "state/PlayerPrefs.h"
+#include "state/Progress.h"
+
+using namespace Mission;
+
+namespace {
+// The held zone's marker colour, in the engine's float colour units (not bytes).
+constexpr Color kHeldColor{205, 225, 207, 0};
+constexpr float kBoardingSpeed = 2;
+}  // namespace
+
+void VanDetection::Describe(TypeBuilder<VanDetection>& type) { type.Field("PassangerParent", &VanDetection::PassangerParent); }
+
+void VanDetection::Start() {
+    if (auto* renderer = GetComponent<MeshRenderer>()) temp = renderer->material().color;
+    detected = false;
+    sideCam = FindTagged(*this, "sidecam");
+    MainCam = FindTagged(*this, "MainCamera");
+    sound = FindTagged(*this, "sound");
+    Player = FindTagged(*this, "Player");
+    mainSound = FindTagged(*this, "GameManager");
+    soundFlag = true;
+    set = true;
+}
+
+void VanDetection::Update() {
+    if (!soundFlag) return;
+    auto* music = On<AudioSource>(mainSound);
+    if (PlayerPrefs::GetInt(Progress::kMusicKey) == 0) {
+        if (music) music->Pause();
+        set = true;
+    }
+    if (PlayerPrefs::GetInt(Progress::kMusicKey) == 1 && set) {
+        if (music) music->Play();
+        set = false;
+    }
+}
+
+void VanDetection::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    if (auto* completion = On<PickUpCompleted>(PassangerParent)) completion->SetEnabled(true);
+    if (auto* renderer = GetComponent<MeshRenderer>()) renderer->material().color = kHeldColor;
+    SetVanHeld(Player, true);
+    SetGamePlayButtonsActive(false);
+}
+
+void VanDetection::OnTriggerStay(Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    auto* music = On<AudioSource>(mainSound);
+    auto* arrival = On<AudioSource>(sound);
+    if (!PickUpCompleted::PickAll) {
+        speed = SpeedReading(Player);
+        if (speed < kBoardingSpeed) {
+            if (soundFlag) {
+                if (music) music->Pause();
+                if (arrival) arrival->Play();
+                soundFlag = false;
+            }
+            SwitchCamera(sideCam, MainCam);
+            detected = true;
+        }
+    }
+    if (PickUpCompleted::PickAll) {
+        if (!soundFlag && PlayerPrefs::GetInt(Progress::kMusicKey) == 1) {
+            if (arrival) arrival->Pause();
+            if (music) music->Play();
+            soundFlag = true;
+        }
+        detected = false;
+        SwitchCamera(MainCam, sideCam);
+        if (auto* renderer = GetComponent<MeshRenderer>()) renderer->material().color = temp;
+        SetVanHeld(Player, false);
+        SetGamePlayButtonsActive(true);
+        if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);
+        gameObject().SetActive(false);
+    }
+}

@@ -1,0 +1,30 @@
+// The pick-up zone: holds the van when it drives in, lets the passengers walk once it stands
+// (speed reading below 2), and releases it when everyone has boarded. Also keeps the level's
+// music following the music switch until the arrival sound takes over.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+template <class T>
+class TypeBuilder;
+
+class VanDetection : public Component {
+public:
+    static inline bool detected = false;  // the van stands in the zone: passengers may walk
+
+    Color temp;
+    Ref<GameObject> sound, sideCam, MainCam, Player, mainSound;
+    Ref<GameObject> PassangerParent;  // this level's waiting passengers, with PickUpCompleted
+    float speed = 0;
+    bool soundFlag = false;
+    bool set = false;
+
+    static void Describe(TypeBuilder<VanDetection>& type);
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+};

@@ -1,0 +1,26 @@
+#include "platform/render/MaterialFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+std::shared_ptr<Material> LoadMaterialFile(const std::string& file, const std::string& path) {
+    std::ifstream in(file);
+    auto json = nlohmann::json::parse(in, nullptr, false, /*ignore_comments=*/true);
+    if (json.is_discarded() || !json.is_object()) throw std::runtime_error("'" + path + "' is not a material");
+    auto material = std::make_shared<Material>();
+    material->name = path;
+    const auto& color = json.value("color", nlohmann::json::array({1, 1, 1, 1}));
+    if (!color.is_array() || color.size() < 3 || color.size() > 4)
+        throw std::runtime_error("'" + path + "': color: expected [r, g, b] or [r, g, b, a]");
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < color.size(); ++i) {
+        if (!color[i].is_number()) throw std::runtime_error("'" + path + "': color: expected numbers");
+        c[i] = color[i].get<float>();
+    }
+    material->color = {c[0], c[1], c[2], c[3]};
+    if (json.contains("shader") && json["shader"].is_string()) material->shader = json["shader"].get<std::string>();
+    for (const auto& k : json.value("keywords", nlohmann::json::array()))
+        if (k.is_string()) material->EnableKeyword(k.get<std::string>());
+    return material;
+}
