@@ -1,0 +1,80 @@
+// A small mission scene built in code: the van with its boarding path, seats and alighting group,
+// the two cameras, the music and arrival sounds and the in-game controller. No physics world: the
+// tests call the trigger callbacks themselves and set the van's speed reading directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/ProcessState.h"
+#include "hud/GUICOntroller.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudio.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/MemoryPreferences.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/CarController.h"
+
+class MissionScene : public ::testing::Test {
+protected:
+    MemoryPreferences prefs;
+    RecordingAudio audio;
+    Engine engine;
+    GameObject* van = nullptr;
+    CarController* car = nullptr;
+    BoxCollider* vanCollider = nullptr;
+    GameObject* path = nullptr;
+    GameObject* seats = nullptr;
+    GameObject* alighting = nullptr;
+    GameObject* sideCam = nullptr;
+    GameObject* mainCam = nullptr;
+    GameObject* buttons = nullptr;
+    std::shared_ptr<AudioClip> music = std::make_shared<AudioClip>(AudioClip{"music.wav", ""});
+    std::shared_ptr<AudioClip> arrival = std::make_shared<AudioClip>(AudioClip{"arrival.wav", ""});
+
+    explicit MissionScene(int waypoints = 7) {
+        ResetProcessState();
+        engine.SetService<PreferencesStore>(&prefs);
+        engine.SetService<AudioDevice>(&audio);
+        van = &Tagged("Van", "Player");
+        van->AddComponent<Rigidbody>();
+        vanCollider = &van->AddComponent<BoxCollider>();
+        car = &van->AddComponent<CarController>();
+        path = &Tagged("Path", "left", &van->transform());
+        for (int i = 0; i < waypoints; ++i)
+            engine.CreateObject("W" + std::to_string(i), &path->transform()).transform().SetLocalPosition({0, 0, 2.0f * i});
+        seats = &Tagged("Seats", "Sit", &van->transform());
+        for (int i = 0; i < 5; ++i) engine.CreateObject("Seat" + std::to_string(i + 1), &seats->transform()).SetActive(false);
+        alighting = &Tagged("Alighting", "VMP", &van->transform());
+        sideCam = &Tagged("SideCam", "sidecam");
+        sideCam->AddComponent<Camera>().SetEnabled(false);
+        mainCam = &Tagged("MainCam", "MainCamera");
+        mainCam->AddComponent<Camera>();
+        auto& musicSource = Tagged("Music", "GameManager").AddComponent<AudioSource>();
+        musicSource.clip = music;
+        Tagged("Arrival", "sound").AddComponent<AudioSource>().clip = arrival;
+        GameObject& gui = engine.CreateObject("GUI");
+        buttons = &engine.CreateObject("Buttons", &gui.transform());
+        gui.AddComponent<GUICOntroller>().GamePlayButtons = Ref<GameObject>(buttons);
+    }
+    ~MissionScene() override { ResetProcessState(); }
+
+    GameObject& Tagged(const std::string& name, const std::string& tag, Transform* parent = nullptr) {
+        GameObject& o = engine.CreateObject(name, parent);
+        o.SetTag(tag);
+        return o;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60.0f);
+    }
+    bool Enabled(GameObject* camera) { return camera->GetComponent<Camera>()->enabled(); }
+    int Plays(const std::string& clip) { return audio.CountPlays(clip); }
+    int Pauses(const std::string& clip) {
+        int n = 0;
+        for (auto& e : audio.events()) n += e.action == "pause" && e.clip == clip;
+        return n;
+    }
+};

@@ -1,0 +1,170 @@
+#include "MissionScene.h"
+#include "flow/LevelsGUI.h"
+#include "mission/DropPassanger.h"
+#include "mission/DropPointVan.h"
+#include "mission/GameOverCondition.h"
+#include "platform/physics/Collision.h"
+
+namespace {
+
+struct DropOff : MissionScene {
+    GameObject* zone = nullptr;
+    DropPointVan* drop = nullptr;
+    std::vector<GameObject*> passengers;
+
+    DropOff() {
+        for (int i = 0; i < 6; ++i) {
+            GameObject& p = engine.CreateObject("A" + std::to_string(i), &alighting->transform());
+            p.transform().SetPosition({0, 0, 12});  // at the last waypoint
+            p.AddComponent<Animator>();
+            p.AddComponent<DropPassanger>();
+            p.SetActive(false);
+            passengers.push_back(&p);
+        }
+        zone = &engine.CreateObject("Drop");
+        zone->AddComponent<BoxCollider>().isTrigger = true;
+        zone->AddComponent<MeshRenderer>();
+        drop = &zone->AddComponent<DropPointVan>();
+    }
+    void Stay() { drop->OnTriggerStay(*vanCollider); }
+    std::vector<int> ActivePassengers() {
+        std::vector<int> active;
+        for (int i = 0; i < 6; ++i)
+            if (passengers[i]->activeSelf()) active.push_back(i);
+        return active;
+    }
+};
+
+TEST_F(DropOff, HeldOnEveryStepAndTheDropStartsAtExactlyThree) {
+    LevelsGUI::levelNumber = 1;
+    Frames(1);
+    car->speed = 3.5f;
+    Stay();
+    EXPECT_TRUE(van->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_FALSE(DropPointVan::vanDrop);
+    EXPECT_FALSE(prefs.HasKey("Level2"));
+    car->speed = 3;
+    Stay();
+    EXPECT_TRUE(DropPointVan::vanDrop);
+    EXPECT_EQ(prefs.GetInt("Level2"), 2);
+    EXPECT_FALSE(zone->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(Enabled(sideCam));
+    EXPECT_FALSE(Enabled(mainCam));
+    EXPECT_EQ(Plays("arrival.wav"), 1);
+    EXPECT_EQ(ActivePassengers(), (std::vector<int>{0}));  // the first at once
+
+    Stay();  // later steps only hold the van
+    Stay();
+    EXPECT_EQ(Plays("arrival.wav"), 1);
+    EXPECT_EQ(ActivePassengers(), (std::vector<int>{0}));
+}
+
+TEST_F(DropOff, EveryLevelUnlocksItsNextLevelAndLetsItsPassengersOutTwoSecondsApart) {
+    struct Row {
+        int level;
+        const char* key;  // nullptr: nothing written
+        int value;
+        std::vector<int> order;
+    };
+    const std::vector<Row> rows = {
+        {0, nullptr, 0, {}},           {1, "Level2", 2, {0, 1}},        {2, "Level3", 3, {0, 1, 2}},
+        {3, "Level4", 4, {0, 1}},      {4, "Level5", 5, {2, 3, 5}},     {5, "Level6", 6, {4}},
+        {6, "Level7", 7, {2}},         {7, "Level8", 8, {0, 1}},        {8, "Level9", 9, {1, 2}},
+        {9, "Level10", 10, {0, 3}},    {10, "Level11", 11, {1}},        {11, "Level12", 12, {0, 1}},
+        {12, "Level13", 13, {0, 1}},   {13, "Level14", 14, {0, 1}},     {14, "Level15", 15, {1, 2}},
+        {15, "Level15", 15, {0, 3}},   {16, nullptr, 0, {}},            {-1, nullptr, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        EXPECT_EQ(DropPointVan::AlightingOrder(row.level), row.order);
+        MemoryPreferences fresh;
+        engine.SetService<PreferencesStore>(&fresh);
+        LevelsGUI::levelNumber = row.level;
+        DropPointVan::vanDrop = false;
+        for (auto* p : passengers) p->SetActive(false);
+        drop->StopAllSequences();
+        car->speed = 0;
+        Stay();
+        auto all = fresh.All();
+        if (row.key) {
+            ASSERT_EQ(all.size(), 1u);
+            EXPECT_EQ(all[0], (std::pair<std::string, int>{row.key, row.value}));
+        } else {
+            EXPECT_TRUE(all.empty());
+        }
+        // One more passenger steps out every 2 s of game time, in the table's order.
+        for (size_t shown = 1; shown <= row.order.size(); ++shown) {
+            std::vector<int> expected(row.order.begin(), row.order.begin() + shown);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(ActivePassengers(), expected) << "after " << shown;
+            Frames(119);
+            if (shown < row.order.size()) EXPECT_EQ(ActivePassengers().size(), shown);
+            Frames(1);
+        }
+        engine.SetService<PreferencesStore>(&prefs);
+    }
+}
+
+TEST_F(DropOff, TheSequenceStallsAtTimeScaleZero) {
+    LevelsGUI::levelNumber = 2;
+    Frames(1);
+    car->speed = 0;
+    Stay();
+    engine.SetTimeScale(0);
+    Frames(600);
+    EXPECT_EQ(ActivePassengers(), (std::vector<int>{0}));
+    engine.SetTimeScale(1);
+    Frames(120);
+    EXPECT_EQ(ActivePassengers(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(DropOff, TheFirstPassengerOffThePathWinsTheLevelOnce) {
+    LevelsGUI::levelNumber = 1;
+    Frames(1);
+    car->speed = 0;
+    Stay();
+    int completions = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        Frames(1);
+        if (GUICOntroller::LevelComplete) {
+            ++completions;
+            GUICOntroller::LevelComplete = false;  // as the in-game controller consumes it
+        }
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(passengers[0]->activeSelf());  // vanished at the end of the path
+    EXPECT_TRUE(passengers[1]->activeSelf());    // arrived after the win: stays, still walking
+    EXPECT_TRUE(passengers[1]->GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_FALSE(DropPassanger::flag);
+}
+
+TEST_F(DropOff, AlightingPassengersWaitForTheDrop) {
+    passengers[0]->SetActive(true);
+    Frames(30);
+    EXPECT_EQ(passengers[0]->transform().position(), (Vec3{0, 0, 12}));
+    EXPECT_FALSE(passengers[0]->GetComponent<Animator>()->GetBool("walk"));
+}
+
+TEST_F(MissionScene, OnlyTheVansFirstCrashIntoAnArmedObstacleLosesTheLevel) {
+    GameObject& wall = engine.CreateObject("Wall");
+    auto& condition = wall.AddComponent<GameOverCondition>();
+    GameObject& other = engine.CreateObject("Car");
+    Collision fromOther{&other, nullptr, {}, {}, 5};
+    condition.OnCollisionEnter(fromOther);
+    EXPECT_FALSE(GUICOntroller::GameOver);
+    Collision fromVan{van, vanCollider, {}, {}, 5};
+    condition.OnCollisionEnter(fromVan);
+    EXPECT_TRUE(GUICOntroller::GameOver);
+    EXPECT_FALSE(condition.flag);
+    GUICOntroller::GameOver = false;
+    condition.OnCollisionEnter(fromVan);
+    EXPECT_FALSE(GUICOntroller::GameOver);  // spent
+
+    auto& disarmed = engine.CreateObject("Disarmed").AddComponent<GameOverCondition>();
+    disarmed.flag = false;
+    disarmed.OnCollisionEnter(fromVan);
+    EXPECT_FALSE(GUICOntroller::GameOver);
+}
+
+}  // namespace

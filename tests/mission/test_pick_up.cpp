@@ -1,0 +1,170 @@
+#include "MissionScene.h"
+#include "mission/PessangerAI.h"
+#include "mission/PickUpCompleted.h"
+#include "mission/VanDetection.h"
+
+namespace {
+
+struct PickUp : MissionScene {
+    GameObject* zone = nullptr;
+    VanDetection* detection = nullptr;
+    GameObject* parent = nullptr;
+    PickUpCompleted* completion = nullptr;
+
+    explicit PickUp(int waypoints = 7) : MissionScene(waypoints) {
+        parent = &engine.CreateObject("Passengers");
+        completion = &parent->AddComponent<PickUpCompleted>();
+        completion->SetEnabled(false);
+        zone = &engine.CreateObject("Zone");
+        zone->AddComponent<BoxCollider>().isTrigger = true;
+        zone->AddComponent<MeshRenderer>().material().color = {0, 1, 0, 1};
+        detection = &zone->AddComponent<VanDetection>();
+        detection->PassangerParent = Ref<GameObject>(parent);
+        prefs.SetInt("MON", 1);
+    }
+    PessangerAI& Passenger(const std::string& name, Vec3 position) {
+        GameObject& p = engine.CreateObject(name, &parent->transform());
+        p.transform().SetPosition(position);
+        p.AddComponent<Animator>();
+        return p.AddComponent<PessangerAI>();
+    }
+    void Stay() { detection->OnTriggerStay(*vanCollider); }
+};
+
+TEST_F(PickUp, EnteringHoldsTheVanAndHidesTheControls) {
+    Frames(1);
+    detection->OnTriggerEnter(*vanCollider);
+    EXPECT_TRUE(van->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_TRUE(completion->enabled());
+    EXPECT_EQ(zone->GetComponent<MeshRenderer>()->material().color, (Color{205, 225, 207, 0}));
+}
+
+TEST_F(PickUp, AReadingOfExactlyTwoHoldsButDoesNotDetect) {
+    Frames(1);
+    detection->OnTriggerEnter(*vanCollider);
+    car->speed = 2;
+    Stay();
+    EXPECT_FALSE(VanDetection::detected);
+    EXPECT_TRUE(Enabled(mainCam));
+    car->speed = 1.99f;
+    Stay();
+    Stay();
+    EXPECT_TRUE(VanDetection::detected);
+    EXPECT_TRUE(Enabled(sideCam));
+    EXPECT_FALSE(Enabled(mainCam));
+    EXPECT_EQ(Plays("arrival.wav"), 1);  // once, not per step
+}
+
+TEST_F(PickUp, OthersThanTheVanAreIgnored) {
+    Frames(1);
+    GameObject& stranger = engine.CreateObject("Car");
+    auto& collider = stranger.AddComponent<BoxCollider>();
+    detection->OnTriggerEnter(collider);
+    detection->OnTriggerStay(collider);
+    EXPECT_FALSE(van->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_FALSE(VanDetection::detected);
+}
+
+TEST_F(PickUp, PassengersWalkTheWaypointsBoardAndTheZoneReleasesTheVan) {
+    auto& p1 = Passenger("P1", {3, 0, -3});
+    Passenger("P3", {-3, 0, -3});
+    Passenger("Stranger", {0, 0, -4});
+    Frames(1);
+    detection->OnTriggerEnter(*vanCollider);
+    car->speed = 0;
+    Stay();
+    Frames(1);
+    EXPECT_TRUE(p1.GetComponent<Animator>()->GetBool("walk"));
+    Frames(60 * 30);
+    EXPECT_TRUE(seats->transform().GetChild(0)->gameObject().activeSelf());   // P1
+    EXPECT_FALSE(seats->transform().GetChild(1)->gameObject().activeSelf());
+    EXPECT_TRUE(seats->transform().GetChild(2)->gameObject().activeSelf());   // P3
+    EXPECT_TRUE(PickUpCompleted::PickAll);
+    EXPECT_FALSE(VanDetection::detected);
+    EXPECT_TRUE(Enabled(mainCam));
+    EXPECT_EQ(engine.activeScene().FindPath("Passengers"), nullptr);
+
+    Stay();  // the next stay step releases the van
+    EXPECT_FALSE(van->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_TRUE(buttons->activeSelf());
+    EXPECT_FALSE(zone->activeSelf());
+    EXPECT_FALSE(zone->GetComponent<BoxCollider>()->enabled());
+    EXPECT_EQ(zone->GetComponent<MeshRenderer>()->material().color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(Pauses("arrival.wav"), 1);
+}
+
+TEST_F(PickUp, PassengersStandAboveAReadingOfThreeAndWalkAtExactlyThree) {
+    auto& p = Passenger("P2", {0, 0, -10});
+    Frames(1);
+    VanDetection::detected = true;
+    car->speed = 3.01f;
+    Frames(5);
+    EXPECT_FALSE(p.GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_EQ(p.transform().position(), (Vec3{0, 0, -10}));
+    car->speed = 3;
+    Frames(1);
+    EXPECT_TRUE(p.GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_NE(p.transform().position(), (Vec3{0, 0, -10}));
+}
+
+TEST_F(PickUp, AnInactivePassengerIsNotWaitedFor) {
+    Passenger("P1", {0, 0, -1}).gameObject().SetActive(false);
+    Frames(1);
+    detection->OnTriggerEnter(*vanCollider);
+    Frames(2);
+    EXPECT_TRUE(PickUpCompleted::PickAll);
+}
+
+struct ShortPath : PickUp {
+    ShortPath() : PickUp(5) {}
+};
+
+TEST_F(ShortPath, APathOfFewerThanSevenWaypointsNeverCompletes) {
+    auto& p = Passenger("P1", {0, 0, -2});
+    Frames(1);
+    detection->OnTriggerEnter(*vanCollider);
+    car->speed = 0;
+    Stay();
+    Frames(60 * 30);
+    EXPECT_FALSE(PickUpCompleted::PickAll);
+    EXPECT_EQ(p.index, 5);
+    EXPECT_TRUE(p.GetComponent<Animator>()->GetBool("walk"));
+}
+
+TEST_F(PickUp, TheMusicFollowsTheMusicSwitchUntilTheArrivalSound) {
+    prefs.SetInt("MON", 0);
+    Frames(3);
+    EXPECT_EQ(Plays("music.wav"), 0);
+    prefs.SetInt("MON", 1);
+    Frames(3);
+    EXPECT_EQ(Plays("music.wav"), 1);  // started once
+    prefs.SetInt("MON", 0);
+    Frames(2);
+    prefs.SetInt("MON", 1);
+    Frames(2);
+    EXPECT_EQ(Plays("music.wav"), 2);
+
+    detection->OnTriggerEnter(*vanCollider);
+    car->speed = 0;
+    Stay();
+    prefs.SetInt("MON", 0);
+    Frames(3);
+    EXPECT_EQ(Plays("music.wav"), 2);  // idle while the arrival sound plays
+}
+
+TEST_F(PickUp, WithMusicOffAtReleaseTheArrivalSoundIsLeftAlone) {
+    Frames(1);
+    detection->OnTriggerEnter(*vanCollider);
+    car->speed = 0;
+    Stay();
+    Frames(2);  // no passengers: all aboard
+    prefs.SetInt("MON", 0);
+    int musicPlays = Plays("music.wav");
+    Stay();
+    EXPECT_EQ(Pauses("arrival.wav"), 0);
+    EXPECT_EQ(Plays("music.wav"), musicPlays);
+    EXPECT_FALSE(detection->soundFlag);
+}
+
+}  // namespace

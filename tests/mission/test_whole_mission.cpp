@@ -1,0 +1,89 @@
+// Level 1 on the real data, driven through the player's controls.
+#include "../support/GameFixture.h"
+#include "app/Autopilot.h"
+#include "flow/LevelsGUI.h"
+#include "hud/GUICOntroller.h"
+#include "mission/DropPointVan.h"
+#include "mission/PickUpCompleted.h"
+#include "mission/VanDetection.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarController.h"
+
+namespace {
+
+struct WholeMission : GameFixture {
+    WholeMission() {
+        LevelsGUI::levelNumber = 1;
+        EXPECT_TRUE(game.LoadScene("1"));
+    }
+    // Runs until `done` or the frame limit; false on the limit.
+    template <class F>
+    bool RunUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+};
+
+TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
+    std::vector<std::string> stages;
+    Autopilot autopilot(game.engine(), game.input(), [&](const std::string& line) { stages.push_back(line); });
+    GameObject* van = Find("Van");
+    auto* body = van->GetComponent<Rigidbody>();
+    auto* car = van->GetComponent<CarController>();
+
+    ASSERT_TRUE(RunUntil([&] { return body->isKinematic(); }, 60 * 60)) << "never reached the pick-up zone";
+    EXPECT_FALSE(Find("GUI/GamePlayButtons")->activeSelf());
+    ASSERT_TRUE(RunUntil([] { return VanDetection::detected; }, 60));
+    EXPECT_LT(car->speed, 2.0f);
+
+    // Passengers walk in one waypoint after another and take their seats.
+    int seated = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        seated = 0;
+        for (auto* seat : {"Van/Seats/Seat1", "Van/Seats/Seat2", "Van/Seats/Seat3"}) seated += Find(seat)->activeSelf();
+        return PickUpCompleted::PickAll;
+    }, 60 * 60)) << "boarding did not finish";
+    EXPECT_EQ(seated, 3);
+    ASSERT_TRUE(RunUntil([&] { return !body->isKinematic(); }, 10)) << "the van was not released";
+    EXPECT_TRUE(Find("GUI/GamePlayButtons")->activeSelf());
+    EXPECT_TRUE(Find("Levels/Lev1/Points/Drop")->activeSelf());
+
+    ASSERT_TRUE(RunUntil([] { return DropPointVan::vanDrop; }, 60 * 60)) << "never stopped at the drop point";
+    EXPECT_EQ(game.prefs().GetInt("Level2"), 2);
+    EXPECT_TRUE(Find("Van/Alighting/A0")->activeSelf());
+    EXPECT_FALSE(Find("Van/Alighting/A1")->activeSelf());
+    Frames(120);
+    EXPECT_TRUE(Find("Van/Alighting/A1")->activeSelf());  // 2 s later
+
+    int completions = 0;
+    for (int i = 0; i < 60 * 20; ++i) {
+        Frames(1);
+        if (GUICOntroller::LevelComplete) {
+            ++completions;
+            GUICOntroller::LevelComplete = false;
+        }
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
+    EXPECT_FALSE(GUICOntroller::GameOver);
+    EXPECT_EQ(stages.back(), "Autopilot: the first passenger stepped out: level complete");
+}
+
+TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
+    GameObject* barrier = Find("Levels/Lev1/Obstacles/Barrier1");
+    GameObject* van = Find("Van");
+    // Aim the van at the barrier and hold the throttle, steering toward it.
+    ASSERT_TRUE(RunUntil([&] {
+        Vec3 to = barrier->transform().position() - van->transform().position();
+        Vec3 f = van->transform().forward();
+        float cross = f.z * to.x - f.x * to.z;
+        game.input().SetAxis("Horizontal", std::clamp(cross * 0.2f, -1.0f, 1.0f));
+        game.input().SetAxis("Vertical", 1);
+        return GUICOntroller::GameOver;
+    }, 60 * 60)) << "the van never hit the barrier";
+}
+
+}  // namespace
