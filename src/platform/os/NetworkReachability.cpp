@@ -7,11 +7,3 @@ std::optional<NetworkReachability> ParseNetworkReachability(std::string_view tex
     return std::nullopt;
 }
 
-const char* NetworkReachabilityName(NetworkReachability reachability) {
-    switch (reachability) {
-        case NetworkReachability::NotReachable: return "none";
-        case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
-        case NetworkReachability::ReachableViaLocalAreaNetwork: return "lan";
-    }
-    return "unknown";
-}

@@ -8,4 +8,3 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 
 // "none", "carrier" or "lan", the spellings of the command line; nullopt for anything else.
 std::optional<NetworkReachability> ParseNetworkReachability(std::string_view text);
-const char* NetworkReachabilityName(NetworkReachability reachability);

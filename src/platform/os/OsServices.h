@@ -41,8 +41,6 @@ public:
     bool OpenStoreDetailsPage(std::string_view packageId);
     bool OpenStoreDeveloperPage(std::string_view account);
 
-    const LinkPolicy& linkPolicy() const { return links_; }
-
 protected:
     // Hands a checked address to the system; returns whether the system took it.
     virtual bool OpenWithSystem(const std::string& address) = 0;

@@ -6,5 +6,3 @@
 enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, FailedToShow, Paid, UserEarnedReward };
 
 inline constexpr size_t kAdEventCount = 7;
-
-const char* AdEventName(AdEvent event);

@@ -4,7 +4,7 @@
 #include "platform/sdk/MobileAds.h"
 
 AdHandle::AdHandle(MobileAds& sdk, AdFormat format, std::string adUnitId, AdSize size, AdPosition position)
-    : core_(sdk.core()), ad_(core_->Create(format, std::move(adUnitId), size, position)) {}
+    : core_(sdk.core_), ad_(core_->Create(format, std::move(adUnitId), size, position)) {}
 
 AdHandle::~AdHandle() { Destroy(); }
 

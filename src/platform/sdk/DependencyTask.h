@@ -28,12 +28,13 @@ public:
     DependencyStatus Result() const;
     void ContinueWith(Continuation continuation);
 
-    // Used by AppServices: a pending task whose continuations run on `worker`.
+private:
+    friend class AppServices;
+    // A pending task whose continuations run on `worker`.
     explicit DependencyTask(std::weak_ptr<SdkWorker> worker);
     // Worker thread: completes the task and runs the continuations attached so far.
     void Complete(DependencyStatus status, bool faulted) const;
 
-private:
     struct State {
         std::weak_ptr<SdkWorker> worker;
         mutable std::mutex mutex;

@@ -70,8 +70,7 @@ public:
     // Tests and headless runs: blocks until every event due by now has reached its handler.
     void WaitUntilIdle();
 
-    const std::shared_ptr<AdsSdkCore>& core() const { return core_; }  // for the ad classes
-
 private:
+    friend class AdHandle;  // ad objects share the SDK's core
     std::shared_ptr<AdsSdkCore> core_;
 };
