@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
+#include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
 #include "mission/VanDetection.h"
@@ -58,15 +59,12 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     Frames(120);
     EXPECT_TRUE(Find("Van/Alighting/A1")->activeSelf());  // 2 s later
 
-    int completions = 0;
-    for (int i = 0; i < 60 * 20; ++i) {
-        Frames(1);
-        if (GUICOntroller::LevelComplete) {
-            ++completions;
-            GUICOntroller::LevelComplete = false;
-        }
-    }
-    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(RunUntil([] { return GUICOntroller::LevelComplete; }, 60 * 20)) << "nobody stepped out";
+    EXPECT_FALSE(Find("Van/Alighting/A0")->activeSelf());  // the first one out vanished
+    Frames(60 * 10);
+    // The second passenger reaches the end after the win and stays: the level is won once.
+    EXPECT_TRUE(Find("Van/Alighting/A1")->activeSelf());
+    EXPECT_FALSE(DropPassanger::flag);
     EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
     EXPECT_FALSE(GUICOntroller::GameOver);
     EXPECT_EQ(stages.back(), "Autopilot: the first passenger stepped out: level complete");
