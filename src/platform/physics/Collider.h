@@ -1,0 +1,69 @@
+// Collision shapes on scene objects. A collider belongs to the nearest Rigidbody on its object or
+// a parent; without one it is part of the static world. Triggers report enter, stay and exit to
+// the components of both objects; solid colliders report collision enter.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/physics/PhysicsId.h"
+#include "platform/physics/PhysicsTypes.h"
+
+template <class T>
+class TypeBuilder;
+class PhysicsSystem;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center;
+    float friction = 0.6f;
+
+    Rigidbody* attachedRigidbody() const;
+    ColliderId id() const { return id_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    template <class T>
+    static void DescribeCommon(TypeBuilder<T>& type);
+    // The shape in the object's space, scale applied.
+    virtual ColliderShape Shape(Vec3 scale) const = 0;
+
+private:
+    friend class PhysicsSystem;
+    ColliderId id_;
+    PhysicsSystem* system_ = nullptr;
+    Rigidbody* body_ = nullptr;  // what it was attached to
+    Vec3 lastPosition_;
+    Quat lastRotation_;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+    static void Describe(TypeBuilder<BoxCollider>& type);
+
+protected:
+    ColliderShape Shape(Vec3 scale) const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    static void Describe(TypeBuilder<SphereCollider>& type);
+
+protected:
+    ColliderShape Shape(Vec3 scale) const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2;
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
+
+protected:
+    ColliderShape Shape(Vec3 scale) const override;
+};
