@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "app/GameComponents.h"
+#include "app/SdkClockFollower.h"
+#include "platform/os/HeadlessOs.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/core/Log.h"
 
 
 Game::Game(GameSetup setup)
-    : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), assets_(setup.dataDir) {
+    : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), os_(std::move(setup.os)), assets_(setup.dataDir) {
+    if (!os_) os_ = std::make_unique<HeadlessOs>();
+    auto sdkClock = setup.virtualClock ? SdkClock::Manual() : SdkClock::RealTime();
+    ads_ = std::make_unique<MobileAds>(setup.ads, sdkClock);
+    appServices_ = std::make_unique<AppServices>(setup.appServices, sdkClock);
+    if (setup.virtualClock) sdkClock_ = std::make_unique<SdkClockFollower>(engine_, sdkClock, *ads_, *appServices_);
     RegisterGameComponents(registry_);
     assets_.RegisterKind<AudioClip>([](const std::string& file, const std::string& path) {
         return std::make_shared<AudioClip>(AudioClip{path, file});
@@ -19,9 +26,13 @@ Game::Game(GameSetup setup)
     engine_.SetSceneSource(scenes_.get());
     engine_.SetService<PreferencesStore>(prefs_.get());
     engine_.SetService<AudioDevice>(audio_.get());
+    engine_.SetService<OsServices>(os_.get());
+    engine_.SetService<MobileAds>(ads_.get());
+    engine_.SetService<AppServices>(appServices_.get());
 }
 
-Game::~Game() = default;
+// Scenes go first, while the services their components use still exist.
+Game::~Game() { engine_.UnloadAll(); }
 
 bool Game::LoadScene(const std::string& scene) {
     bool isIndex = !scene.empty() && std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; });

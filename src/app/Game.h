@@ -14,12 +14,22 @@
 #include "platform/data/SceneReader.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/os/OsServices.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/sdk/AppServices.h"
+#include "platform/sdk/MobileAds.h"
+
+class SdkClockFollower;
 
 struct GameSetup {
     std::string dataDir;
     std::unique_ptr<PreferencesStore> prefs;
     std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<OsServices> os;  // empty: a headless device with the default settings
+    AdsSdkSettings ads;
+    AppServicesSettings appServices;
+    // Frames advance a virtual clock (headless runs, tests); the SDKs then follow it.
+    bool virtualClock = true;
 };
 
 class Game {
@@ -31,6 +41,9 @@ public:
     Engine& engine() { return engine_; }
     PreferencesStore& prefs() { return *prefs_; }
     AudioDevice& audio() { return *audio_; }
+    OsServices& os() { return *os_; }
+    MobileAds& ads() { return *ads_; }
+    AppServices& appServices() { return *appServices_; }
     SceneReader& scenes() { return *scenes_; }
     PhysicsSystem& physics() { return physics_; }
     // The input of headless runs and tests: scripted, by the autopilot or the test.
@@ -46,10 +59,14 @@ public:
 private:
     std::unique_ptr<PreferencesStore> prefs_;
     std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<OsServices> os_;
     ComponentRegistry registry_;
     Assets assets_;
     Engine engine_;
     PhysicsSystem physics_{engine_};
     ScriptedInput input_{engine_};
+    std::unique_ptr<MobileAds> ads_;
+    std::unique_ptr<AppServices> appServices_;
+    std::unique_ptr<SdkClockFollower> sdkClock_;
     std::unique_ptr<SceneReader> scenes_;
 };

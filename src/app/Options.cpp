@@ -3,7 +3,8 @@
 #include <charconv>
 
 namespace {
-bool ParseInt(const std::string& text, int& out, int min, int max) {
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T min, T max) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
 }
@@ -11,7 +12,9 @@ bool ParseInt(const std::string& text, int& out, int min, int max) {
 
 const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
-           "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--help]\n";
+           "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--autopilot]\n"
+           "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
+           "                   [--memory-mb N] [--ad-fill 0..1] [--ad-latency-ms N] [--ad-seed N] [--help]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -27,10 +30,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
-        auto number = [&](int& out, int min, int max) {
+        auto number = [&](auto& out, auto min, auto max) {
             std::string text;
             if (!value(text)) return false;
-            if (!ParseInt(text, out, min, max)) {
+            if (!ParseNumber(text, out, min, max)) {
                 result.error = arg + " expects an integer from " + std::to_string(min) + " to " + std::to_string(max) +
                                ", not '" + text + "'";
                 return false;
@@ -49,6 +52,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--level") { if ((ok = number(n, INT32_MIN, INT32_MAX))) o.level = n; }
         else if (arg == "--frames") { if ((ok = number(n, 0, INT32_MAX))) o.frames = n; }
         else if (arg == "--fps") ok = number(o.fps, 1, 1000);
+        else if (arg == "--autopilot") o.autopilot = true;
+        else if (arg == "--network") {
+            if ((ok = value(o.network)) && o.network != "none" && o.network != "carrier" && o.network != "lan") {
+                result.error = "--network expects none, carrier or lan, not '" + o.network + "'";
+                ok = false;
+            }
+        }
+        else if (arg == "--api-level") ok = number(o.apiLevel, 1, 1000);
+        else if (arg == "--device-model") ok = value(o.deviceModel);
+        else if (arg == "--memory-mb") { if ((ok = number(n, 1, INT32_MAX))) o.memoryMb = n; }
+        else if (arg == "--ad-fill") ok = number(o.adFill, 0.0, 1.0);
+        else if (arg == "--ad-latency-ms") ok = number(o.adLatencyMs, 0, 600000);
+        else if (arg == "--ad-seed") ok = number(o.adSeed, 0LL, INT64_MAX);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -17,6 +17,16 @@ struct Options {
     int fps = 60;               // fixed frame rate of the virtual clock in headless runs
     std::string logFile;
     std::string dumpFile;
+    bool autopilot = false;     // drive the selected level's mission; exit 0 won, 3 lost
+
+    // The simulated device and ads network of desktop and headless runs.
+    std::string network = "lan";  // none, carrier or lan
+    int apiLevel = 30;
+    std::string deviceModel = "Shuttle Run Simulated Phone";
+    std::optional<int> memoryMb;  // empty: the machine's (desktop) or 4096 (headless)
+    double adFill = 1.0;
+    int adLatencyMs = 300;
+    long long adSeed = 1;
 };
 
 struct ParseResult {

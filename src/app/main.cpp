@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "flow/LevelsGUI.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/os/HeadlessOs.h"
 #include "platform/prefs/SqlitePreferences.h"
 
 #ifndef SR_DEFAULT_DATA_DIR
@@ -19,6 +21,26 @@
 
 namespace {
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kDefaultAutopilotFrames = 60 * 60 * 5;  // five minutes of play at 60 fps
+constexpr int kExitLost = 3;
+
+SimulatedDevice DeviceFrom(const Options& o) {
+    SimulatedDevice device;
+    device.network = *ParseNetworkReachability(o.network);
+    device.apiLevel = o.apiLevel;
+    device.deviceModel = o.deviceModel;
+    device.systemMemoryMb = o.memoryMb;
+    return device;
+}
+
+AdsSdkSettings AdsFrom(const Options& o) {
+    AdsSdkSettings ads;
+    ads.fillRate = o.adFill;
+    ads.loadLatency = std::chrono::milliseconds(o.adLatencyMs);
+    ads.loadLatencyJitter = std::chrono::milliseconds(o.adLatencyMs / 2);
+    ads.seed = static_cast<uint64_t>(o.adSeed);
+    return ads;
+}
 
 int Run(const Options& options) {
     std::ofstream logFile;
@@ -45,8 +67,13 @@ int Run(const Options& options) {
 
     std::unique_ptr<Game> game;
     try {
-        game = std::make_unique<Game>(GameSetup{dataDir, std::make_unique<SqlitePreferences>(prefsFile),
-                                                std::make_unique<RecordingAudio>()});
+        GameSetup setup;
+        setup.dataDir = dataDir;
+        setup.prefs = std::make_unique<SqlitePreferences>(prefsFile);
+        setup.audio = std::make_unique<RecordingAudio>();
+        setup.os = std::make_unique<HeadlessOs>(DeviceFrom(options));
+        setup.ads = AdsFrom(options);
+        game = std::make_unique<Game>(std::move(setup));
     } catch (const DataError& e) {
         std::cerr << "shuttle-run: " << e.what() << "\n";
         return 1;
@@ -54,8 +81,19 @@ int Run(const Options& options) {
     if (options.level) LevelsGUI::levelNumber = *options.level;
     if (!game->LoadScene(options.scene)) return 1;
 
-    const int frames = options.frames.value_or(kDefaultHeadlessFrames);
-    game->RunFrames(frames, 1.0f / static_cast<float>(options.fps));
+    const float frameSeconds = 1.0f / static_cast<float>(options.fps);
+    int exitCode = 0;
+    if (options.autopilot) {
+        Autopilot autopilot(game->engine(), game->input(), [](const std::string& line) { Log::Info(line); });
+        const int frames = options.frames.value_or(kDefaultAutopilotFrames);
+        for (int i = 0; i < frames && autopilot.outcome() == Autopilot::Outcome::Running; ++i)
+            game->RunFrames(1, frameSeconds);
+        if (autopilot.outcome() == Autopilot::Outcome::Running)
+            Log::Info("Autopilot: the level was not finished in " + std::to_string(frames) + " frames");
+        if (autopilot.outcome() != Autopilot::Outcome::Won) exitCode = kExitLost;
+    } else {
+        game->RunFrames(options.frames.value_or(kDefaultHeadlessFrames), frameSeconds);
+    }
 
     if (!options.dumpFile.empty()) {
         std::ofstream dump(options.dumpFile, std::ios::trunc);
@@ -65,7 +103,7 @@ int Run(const Options& options) {
             return 1;
         }
     }
-    return 0;
+    return exitCode;
 }
 }  // namespace
 

@@ -16,8 +16,7 @@ Engine::Engine() : active_(std::make_unique<Scene>("Untitled")), previous_(g_cur
 }
 
 Engine::~Engine() {
-    Unload(*active_);
-    Unload(persistent_);
+    UnloadAll();
     sequences_.clear();
     g_current = previous_;
 }
@@ -278,6 +277,11 @@ bool Engine::LoadSceneNow(std::string_view name) {
     }
     SwitchTo(std::move(staging));
     return true;
+}
+
+void Engine::UnloadAll() {
+    Unload(*active_);
+    Unload(persistent_);
 }
 
 void Engine::Unload(Scene& scene) {

@@ -92,6 +92,9 @@ public:
     bool loadRequested() const { return !requestedScene_.empty() || requestedIndex_ >= 0; }
     // Loads at once (start-up, tests). Returns false, with the error logged, when it fails.
     bool LoadSceneNow(std::string_view name);
+    // Destroys every object, kept ones included, with their callbacks; for shutting down while the
+    // services the components use still exist.
+    void UnloadAll();
 
     // Objects.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);

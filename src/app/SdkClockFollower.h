@@ -1,0 +1,27 @@
+// In headless runs and tests the game runs on a virtual clock, faster than real time; the
+// simulated SDKs then run on a manual clock that this hook moves with the game's real frame time,
+// waiting each frame until the SDK workers have delivered what is due. Ads thus load after the
+// same number of frames on every run.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/sdk/AppServices.h"
+#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/SdkClock.h"
+
+class SdkClockFollower : public FrameHook {
+public:
+    SdkClockFollower(Engine& engine, std::shared_ptr<SdkClock> clock, MobileAds& ads, AppServices& appServices);
+    ~SdkClockFollower() override;
+
+    void OnFrameStart() override;
+
+private:
+    Engine& engine_;
+    std::shared_ptr<SdkClock> clock_;
+    MobileAds& ads_;
+    AppServices& appServices_;
+    double pendingMs_ = 0;
+};
