@@ -32,8 +32,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
 
-    template <class V>
-    TypeBuilder& Field(const std::string& name, V T::*member) {
+    // `member` may belong to a base class of T.
+    template <class V, class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& Field(const std::string& name, V B::*member) {
         type_.fields[name] = [member](Component& c, const nlohmann::json& value, LoadContext& ctx) {
             ReadValue(value, static_cast<T&>(c).*member, ctx);
         };
