@@ -11,7 +11,6 @@
 #include "flow/LevelsGUI.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/MemoryPreferences.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -57,7 +56,7 @@ BENCHMARK(BM_FrameOver3000Components)->Unit(benchmark::kMicrosecond);
 void BM_LoadDrivingScene(benchmark::State& state) {
     ResetProcessState();
     LevelsGUI::levelNumber = 4;
-    Game game(GameSetup{SR_SOURCE_DIR "/data", std::make_unique<MemoryPreferences>(), std::make_unique<RecordingAudio>()});
+    Game game(GameSetup::InMemory(SR_SOURCE_DIR "/data"));
     for (auto _ : state) {
         if (!game.LoadScene("1")) state.SkipWithError("the driving scene did not load");
         game.engine().RunFrame(1.0f / 60.0f);

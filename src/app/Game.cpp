@@ -4,11 +4,21 @@
 
 #include "app/GameComponents.h"
 #include "app/SdkClockFollower.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/os/HeadlessOs.h"
+#include "platform/prefs/MemoryPreferences.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/core/Log.h"
 
+
+GameSetup GameSetup::InMemory(std::string dataDir) {
+    GameSetup setup;
+    setup.dataDir = std::move(dataDir);
+    setup.prefs = std::make_unique<MemoryPreferences>();
+    setup.audio = std::make_unique<RecordingAudio>();
+    return setup;
+}
 
 Game::Game(GameSetup setup)
     : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), os_(std::move(setup.os)), assets_(setup.dataDir) {

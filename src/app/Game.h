@@ -30,6 +30,9 @@ struct GameSetup {
     AppServicesSettings appServices;
     // Frames advance a virtual clock (headless runs, tests); the SDKs then follow it.
     bool virtualClock = true;
+
+    // In-memory preferences, recorded sound, a headless device: for tests and benchmarks.
+    static GameSetup InMemory(std::string dataDir);
 };
 
 class Game {

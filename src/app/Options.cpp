@@ -64,7 +64,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--memory-mb") { if ((ok = number(n, 1, INT32_MAX))) o.memoryMb = n; }
         else if (arg == "--ad-fill") ok = number(o.adFill, 0.0, 1.0);
         else if (arg == "--ad-latency-ms") ok = number(o.adLatencyMs, 0, 600000);
-        else if (arg == "--ad-seed") ok = number(o.adSeed, 0LL, INT64_MAX);
+        else if (arg == "--ad-seed") ok = number(o.adSeed, 0LL, static_cast<long long>(INT64_MAX));
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -36,8 +36,12 @@ TEST_F(RunnerTest, DumpShowsTheSelectedLevelAloneAndTheVanOnItsStartPoint) {
     for (int k = 1; k <= 15; ++k)
         EXPECT_EQ(byPath["Levels/Lev" + std::to_string(k)]["active"], k == 4) << k;
     EXPECT_EQ(byPath["Van"]["tag"], "Player");
-    EXPECT_EQ(byPath["Van"]["position"], byPath["StartPoints/startPoint1"]["position"]);
-    EXPECT_EQ(byPath["Van"]["eulerAngles"], byPath["StartPoints/startPoint1"]["eulerAngles"]);
+    for (int axis = 0; axis < 3; ++axis) {  // placed there, then settled on its wheels
+        EXPECT_NEAR(byPath["Van"]["position"][axis].get<float>(),
+                    byPath["StartPoints/startPoint1"]["position"][axis].get<float>(), 0.05f);
+        EXPECT_NEAR(byPath["Van"]["eulerAngles"][axis].get<float>(),
+                    byPath["StartPoints/startPoint1"]["eulerAngles"][axis].get<float>(), 1.0f);
+    }
     EXPECT_EQ(dump["prefs"]["Level1"], 1);
 }
 

@@ -34,6 +34,12 @@ const Row kRows[] = {
     {16, nullptr, nullptr},
 };
 
+// The van has settled on its suspension for a physics step or two since it was placed.
+void ExpectPlacedAt(GameObject& van, Vec3 position, Quat rotation) {
+    EXPECT_LT(Distance(van.transform().position(), position), 0.05f);
+    EXPECT_LT(Angle(van.transform().rotation(), rotation), 1.0f);
+}
+
 class LevelSetUp : public GameFixture, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(LevelSetUp, ShowsOnlyTheSelectedGroupPlaysItsClipAndPlacesTheVan) {
@@ -49,7 +55,7 @@ TEST_P(LevelSetUp, ShowsOnlyTheSelectedGroupPlaysItsClipAndPlacesTheVan) {
     for (int k = 1; k <= 15; ++k)
         EXPECT_EQ(Find("Levels/Lev" + std::to_string(k))->activeSelf(), k == row.level) << "Lev" << k;
 
-    auto* manager = Find("GameManager")->GetComponent<LevelManager>();
+    auto* manager = Find("LevelManager")->GetComponent<LevelManager>();
     EXPECT_EQ(manager->player.get(), van);
     EXPECT_EQ(game.prefs().GetInt("Level1"), 1);
     EXPECT_EQ(game.engine().masterVolume(), 1.0f);
@@ -59,18 +65,16 @@ TEST_P(LevelSetUp, ShowsOnlyTheSelectedGroupPlaysItsClipAndPlacesTheVan) {
     if (row.clip) {
         EXPECT_EQ(plays, 1);
         EXPECT_EQ(audio().CountPlays(row.clip), 1);
-        EXPECT_EQ(Find("GameManager")->GetComponent<AudioSource>()->clip->path, row.clip);
+        EXPECT_EQ(Find("LevelManager")->GetComponent<AudioSource>()->clip->path, row.clip);
     } else {
         EXPECT_EQ(plays, 0);
     }
 
     if (row.startPoint) {
         GameObject* point = Find(std::string("StartPoints/") + row.startPoint);
-        EXPECT_EQ(van->transform().position(), point->transform().position());
-        EXPECT_LT(Angle(van->transform().rotation(), point->transform().rotation()), 0.01f);
+        ExpectPlacedAt(*van, point->transform().position(), point->transform().rotation());
     } else {
-        EXPECT_EQ(van->transform().position(), scenePosition);
-        EXPECT_LT(Angle(van->transform().rotation(), sceneRotation), 0.01f);
+        ExpectPlacedAt(*van, scenePosition, sceneRotation);
     }
 }
 
@@ -86,7 +90,8 @@ TEST_F(GameFixture, RestartingTheDrivingSceneRepeatsTheSameSetUp) {
     Frames(3);
     EXPECT_EQ(LevelsGUI::levelNumber, 9);
     EXPECT_TRUE(Find("Levels/Lev9")->activeSelf());
-    EXPECT_EQ(Find("Van")->transform().position(), Find("StartPoints/startPoint4")->transform().position());
+    ExpectPlacedAt(*Find("Van"), Find("StartPoints/startPoint4")->transform().position(),
+                   Find("StartPoints/startPoint4")->transform().rotation());
     EXPECT_EQ(audio().CountPlays("sounds/start1.wav"), 2);
 }
 

@@ -13,6 +13,17 @@ struct DropOff : MissionScene {
     std::vector<GameObject*> passengers;
 
     DropOff() {
+        CreatePassengers();
+        zone = &engine.CreateObject("Drop");
+        zone->AddComponent<BoxCollider>().isTrigger = true;
+        zone->AddComponent<MeshRenderer>();
+        drop = &zone->AddComponent<DropPointVan>();
+    }
+    // Six alighting passengers at the last waypoint, not yet shown; earlier ones are destroyed.
+    void CreatePassengers() {
+        for (GameObject* p : passengers) engine.Destroy(*p);
+        passengers.clear();
+        engine.RunFrame(1.0f / 60.0f);  // gone at the end of the frame
         for (int i = 0; i < 6; ++i) {
             GameObject& p = engine.CreateObject("A" + std::to_string(i), &alighting->transform());
             p.transform().SetPosition({0, 0, 12});  // at the last waypoint
@@ -21,10 +32,6 @@ struct DropOff : MissionScene {
             p.SetActive(false);
             passengers.push_back(&p);
         }
-        zone = &engine.CreateObject("Drop");
-        zone->AddComponent<BoxCollider>().isTrigger = true;
-        zone->AddComponent<MeshRenderer>();
-        drop = &zone->AddComponent<DropPointVan>();
     }
     void Stay() { drop->OnTriggerStay(*vanCollider); }
     std::vector<int> ActivePassengers() {
@@ -75,6 +82,7 @@ TEST_F(DropOff, EveryLevelUnlocksItsNextLevelAndLetsItsPassengersOutTwoSecondsAp
         {12, "Level13", 13, {0, 1}},   {13, "Level14", 14, {0, 1}},     {14, "Level15", 15, {1, 2}},
         {15, "Level15", 15, {0, 3}},   {16, nullptr, 0, {}},            {-1, nullptr, 0, {}},
     };
+    Frames(1);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
         EXPECT_EQ(DropPointVan::AlightingOrder(row.level), row.order);
@@ -82,8 +90,8 @@ TEST_F(DropOff, EveryLevelUnlocksItsNextLevelAndLetsItsPassengersOutTwoSecondsAp
         engine.SetService<PreferencesStore>(&fresh);
         LevelsGUI::levelNumber = row.level;
         DropPointVan::vanDrop = false;
-        for (auto* p : passengers) p->SetActive(false);
         drop->StopAllSequences();
+        CreatePassengers();
         car->speed = 0;
         Stay();
         auto all = fresh.All();
@@ -99,7 +107,9 @@ TEST_F(DropOff, EveryLevelUnlocksItsNextLevelAndLetsItsPassengersOutTwoSecondsAp
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(ActivePassengers(), expected) << "after " << shown;
             Frames(119);
-            if (shown < row.order.size()) EXPECT_EQ(ActivePassengers().size(), shown);
+            if (shown < row.order.size()) {
+                EXPECT_EQ(ActivePassengers().size(), shown);
+            }
             Frames(1);
         }
         engine.SetService<PreferencesStore>(&prefs);

@@ -7,14 +7,13 @@
 #include "app/Game.h"
 #include "app/ProcessState.h"
 #include "platform/audio/RecordingAudio.h"
-#include "platform/prefs/MemoryPreferences.h"
 
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture() { ResetProcessState(); }
     ~GameFixture() override { ResetProcessState(); }
 
-    Game game{GameSetup{SR_SOURCE_DIR "/data", std::make_unique<MemoryPreferences>(), std::make_unique<RecordingAudio>()}};
+    Game game{GameSetup::InMemory(SR_SOURCE_DIR "/data")};
     RecordingAudio& audio() { return static_cast<RecordingAudio&>(game.audio()); }
     GameObject* Find(const std::string& path) { return game.engine().activeScene().FindPath(path); }
     void Frames(int n) { game.RunFrames(n, 1.0f / 60.0f); }

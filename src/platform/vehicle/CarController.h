@@ -2,16 +2,20 @@
 // the player's controls and publishes the speed reading. Steering modes: with mobile controls on,
 // `steeringWheel` steers from the on-screen wheel, `tiltSteering` from the device's sideways tilt
 // (and clears `steeringWheel` itself), neither from the on-screen left and right buttons.
+// Controls: axis "Vertical" (throttle forward, brake back), "Horizontal" (keys), buttons
+// "Handbrake", "SteerLeft", "SteerRight", the device tilt and `onScreenWheelAngle`.
 #pragma once
 
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleInputSource.h"
 
 template <class T>
 class TypeBuilder;
 
-class CarController : public Component {
+class CarController : public Component, private VehicleInputSource {
 public:
     // The speed reading: body speed in m/s times 3.0, never negative, refreshed every physics step.
     float speed = 0;
@@ -19,6 +23,19 @@ public:
     bool mobileControls = false;
     bool steeringWheel = false;
     bool tiltSteering = false;
+    float topSpeed = 25;            // m/s
+    float onScreenWheelAngle = 0;   // degrees, set by the on-screen steering wheel
 
     static void Describe(TypeBuilder<CarController>& type);
+
+    CarController();
+    ~CarController() override;
+
+    void FixedUpdate() override;
+    void OnDisable() override;
+    int gear() const { return vehicle_ ? vehicle_->Gear() : 0; }
+
+private:
+    void ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) override;
+    std::unique_ptr<VehicleController> vehicle_;
 };

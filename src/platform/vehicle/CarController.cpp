@@ -1,0 +1,57 @@
+#include "platform/vehicle/CarController.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+void CarController::Describe(TypeBuilder<CarController>& type) {
+    type.Field("mobileControls", &CarController::mobileControls)
+        .Field("steeringWheel", &CarController::steeringWheel)
+        .Field("tiltSteering", &CarController::tiltSteering)
+        .Field("topSpeed", &CarController::topSpeed);
+}
+
+CarController::CarController() = default;
+CarController::~CarController() = default;
+
+void CarController::OnDisable() {
+    vehicle_.reset();
+    speed = 0;
+}
+
+void CarController::ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) {
+    float pedal = Input::GetAxis("Vertical");
+    input.throttle = std::max(pedal, 0.0f);
+    input.brake = std::max(-pedal, 0.0f);
+    input.handbrake = Input::GetButton("Handbrake");
+    SteeringReadings readings;
+    readings.keyAxis = Input::GetAxis("Horizontal");
+    readings.wheelAngle = onScreenWheelAngle;
+    readings.leftButton = Input::GetButton("SteerLeft");
+    readings.rightButton = Input::GetButton("SteerRight");
+    readings.tilt = Input::acceleration().x;
+    input.steer = SteerFromReadings(flags, readings);
+}
+
+void CarController::FixedUpdate() {
+    auto* system = engine().service<PhysicsSystem>();
+    auto* body = GetComponent<Rigidbody>();
+    if (!system || !body || !body->body()) return;  // the body is made at the first physics step
+    if (!vehicle_ || vehicle_->Body() != body->body()) {
+        VehicleSetup setup;
+        setup.topSpeed = topSpeed;
+        vehicle_ = std::make_unique<VehicleController>(system->world(), body->body(), setup);
+        vehicle_->SetInputSource(this);
+    }
+    vehicle_->mobileControls = mobileControls;
+    vehicle_->steeringWheel = steeringWheel;
+    vehicle_->tiltSteering = tiltSteering;
+    vehicle_->FixedStep(Time::fixedDeltaTime());
+    steeringWheel = vehicle_->steeringWheel;  // tilt steering clears it
+    speed = vehicle_->speed;
+}
