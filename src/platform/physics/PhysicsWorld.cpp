@@ -11,7 +11,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/CollisionGroups.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/physics/FilteredRayCallback.h"
+#include "platform/physics/RayCaster.h"
 #include "platform/physics/RaycastWheel.h"
 #include "platform/physics/SlotMap.h"
 
@@ -914,16 +914,16 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float m
     float length = std::min(maxDistance, kMaxRayDistance);
     btVector3 from = ToBullet(origin);
     btVector3 to = from + ToBullet(direction.Normalized()) * length;
-    FilteredRayCallback ray(from, to, CollisionGroup::kSolid, nullptr);
-    w.world.rayTest(from, to, ray);
-    if (!ray.hasHit()) return std::nullopt;
-    ColliderId collider = w.Resolve(ray.m_collisionObject, ray.childIndex);
+    RayCaster ray(from, to, CollisionGroup::kSolid, nullptr);
+    ray.Cast(w.world);
+    if (!ray.HasHit()) return std::nullopt;
+    ColliderId collider = w.Resolve(ray.object, ray.childIndex);
     const ColliderRecord* c = w.colliders.Get(collider);
     if (!c) return std::nullopt;
     RayHit hit;
-    hit.point = FromBullet(ray.m_hitPointWorld);
-    hit.normal = FromBullet(ray.m_hitNormalWorld.normalized());
-    hit.distance = ray.m_closestHitFraction * length;
+    hit.point = FromBullet(ray.point);
+    hit.normal = FromBullet(ray.normal);
+    hit.distance = ray.fraction * length;
     hit.collider = collider;
     hit.body = c->body;
     hit.userValue = c->desc.userValue;

@@ -5,7 +5,7 @@
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CollisionGroups.h"
-#include "platform/physics/FilteredRayCallback.h"
+#include "platform/physics/RayCaster.h"
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
@@ -25,20 +25,20 @@ void RaycastWheel::Sense(const btCollisionWorld& world, const btRigidBody& chass
     float reach = desc_.suspensionDistance + desc_.radius;
     btVector3 end = mount - up * reach;
 
-    FilteredRayCallback ray(mount, end, CollisionGroup::kWheelRay, &chassis);
-    world.rayTest(mount, end, ray);
-    grounded_ = ray.hasHit() && ray.m_hitNormalWorld.normalized().dot(up) > kMinGroundFacing;
+    RayCaster ray(mount, end, CollisionGroup::kWheelRay, &chassis);
+    ray.Cast(world);
+    grounded_ = ray.HasHit() && ray.normal.dot(up) > kMinGroundFacing;
     gripImpulse_.setZero();
     if (!grounded_) {
         travel_ = desc_.suspensionDistance;
         load_ = 0;
         return;
     }
-    travel_ = std::clamp(ray.m_closestHitFraction * reach - desc_.radius, 0.0f, desc_.suspensionDistance);
-    contactPoint_ = ray.m_hitPointWorld;
-    contactNormal_ = ray.m_hitNormalWorld.normalized();
+    travel_ = std::clamp(ray.fraction * reach - desc_.radius, 0.0f, desc_.suspensionDistance);
+    contactPoint_ = ray.point;
+    contactNormal_ = ray.normal;
     groundVelocity_.setZero();
-    if (const btRigidBody* ground = btRigidBody::upcast(ray.m_collisionObject)) {
+    if (const btRigidBody* ground = btRigidBody::upcast(ray.object)) {
         groundVelocity_ = ground->getVelocityInLocalPoint(contactPoint_ - ground->getCenterOfMassPosition());
     }
     // Spring on compression, damper on compression speed; it can push, never pull.
@@ -67,11 +67,13 @@ void RaycastWheel::PlanGrip(const btRigidBody& chassis, const btTransform& bodyF
     forward.normalize();
     btVector3 side = contactNormal_.cross(forward);
 
-    btVector3 centerOfMass = chassis.getCenterOfMassPosition();
-    btVector3 velocity = chassis.getVelocityInLocalPoint(contactPoint_ - centerOfMass) - groundVelocity_;
+    // Speeds are taken where the impulse will act: each wheel then undoes exactly its share of
+    // the slide, and all wheels together can never overshoot and set the chassis rocking.
+    gripPoint_ = contactPoint_ + basis.getColumn(1) * desc_.forceAppPointDistance;
+    btVector3 velocity =
+        chassis.getVelocityInLocalPoint(gripPoint_ - chassis.getCenterOfMassPosition()) - groundVelocity_;
     float forwardSpeed = velocity.dot(forward);
     float sideSpeed = velocity.dot(side);
-    gripPoint_ = contactPoint_ + basis.getColumn(1) * desc_.forceAppPointDistance;
     float share = 1.0f / static_cast<float>(std::max(groundedWheels, 1));
 
     // Along the wheel: the motor pulls unless braking; brake and rolling resistance can only slow
