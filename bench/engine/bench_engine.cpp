@@ -35,14 +35,23 @@ public:
     int steps = 0;
 };
 
+// Only the engine's own cost: a per-frame and a physics-step callback that count.
+class Counter : public Component {
+public:
+    void Update() override { ++frames; }
+    void FixedUpdate() override { ++steps; }
+    int frames = 0, steps = 0;
+};
+
 // 3,000 components on 1,000 objects in groups of ten, three components each.
-void BM_FrameOver3000Components(benchmark::State& state) {
+template <class C>
+void FrameOver3000(benchmark::State& state) {
     Engine engine;
     for (int g = 0; g < 100; ++g) {
         GameObject& group = engine.CreateObject("group" + std::to_string(g));
         for (int i = 0; i < 10; ++i) {
             GameObject& object = engine.CreateObject("o" + std::to_string(i), &group.transform());
-            for (int c = 0; c < 3; ++c) object.AddComponent<Spinner>();
+            for (int c = 0; c < 3; ++c) object.AddComponent<C>();
         }
     }
     for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // past the first frames
@@ -51,7 +60,12 @@ void BM_FrameOver3000Components(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
+
+void BM_FrameOver3000Components(benchmark::State& state) { FrameOver3000<Spinner>(state); }
 BENCHMARK(BM_FrameOver3000Components)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOver3000CountingComponents(benchmark::State& state) { FrameOver3000<Counter>(state); }
+BENCHMARK(BM_FrameOver3000CountingComponents)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadDrivingScene(benchmark::State& state) {
     ResetProcessState();

@@ -6,7 +6,6 @@
 #include "hud/GUICOntroller.h"
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
-#include "mission/PointsActive.h"
 #include "mission/VanDetection.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CarController.h"
@@ -28,10 +27,10 @@ Autopilot::~Autopilot() { engine_.RemoveHook(*this); }
 void Autopilot::Report(const std::string& line) { report_("Autopilot: " + line); }
 
 // The mission point the player is shown: the drop point once it is active, else the pick-up point.
-GameObject* Autopilot::MissionPoint() const {
-    PointsActive* holder = engine_.FindObjectOfType<PointsActive>();
-    if (!holder) return nullptr;
-    Transform& t = holder->transform();
+GameObject* Autopilot::MissionPoint() {
+    if (!holder_) holder_ = Ref<PointsActive>(engine_.FindObjectOfType<PointsActive>());
+    if (!holder_) return nullptr;
+    Transform& t = holder_->transform();
     for (int i = std::min(t.childCount(), 2) - 1; i >= 0; --i)
         if (t.GetChild(i)->gameObject().activeSelf()) return &t.GetChild(i)->gameObject();
     return nullptr;
@@ -68,7 +67,8 @@ void Autopilot::OnFrameStart() {
         Report("the first passenger stepped out: level complete");
         return;
     }
-    GameObject* van = engine_.FindWithTag("Player");
+    if (!van_) van_ = Ref<GameObject>(engine_.FindWithTag("Player"));
+    GameObject* van = van_.get();
     GameObject* point = MissionPoint();
     if (!van || !point) {
         if (!announced_) Report("this level has no mission to drive");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "mission/PointsActive.h"
 #include "platform/input/ScriptedInput.h"
 
 class Autopilot : public FrameHook {
@@ -25,7 +26,7 @@ private:
     enum class Stage { ToPickUp, HeldAtPickUp, Boarding, ToDrop, Alighting, Done };
     void Report(const std::string& line);
     void Steer(GameObject& van, Vec3 target);
-    GameObject* MissionPoint() const;
+    GameObject* MissionPoint();
 
     Engine& engine_;
     ScriptedInput& input_;
@@ -33,4 +34,7 @@ private:
     Stage stage_ = Stage::ToPickUp;
     Outcome outcome_ = Outcome::Running;
     bool announced_ = false;
+    // Found once per scene, not every frame.
+    Ref<GameObject> van_;
+    Ref<PointsActive> holder_;
 };
