@@ -8,6 +8,15 @@ const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotatio
 const char* const kInstanceKeys[] = {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides",
                                      "children"};
 
+// References inside a prefab or resource: paths from its root, "." for the root itself.
+std::function<GameObject*(const std::string&)> FromRoot(GameObject*& root) {
+    return [&root](const std::string& path) -> GameObject* {
+        if (path == ".") return root;
+        Transform* t = root ? root->transform().Find(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    };
+}
+
 template <size_t N>
 bool Known(const std::string& key, const char* const (&keys)[N]) {
     for (const char* k : keys)
@@ -104,12 +113,7 @@ GameObject& SceneReader::BuildResource(std::string_view name, Scene& staging) {
     std::string file = "resources/" + std::string(name) + ".json";
     auto json = ReadFile(file);
     GameObject* root = nullptr;
-    LoadContext ctx{file, "", assets_, registry_, {}, {}};
-    ctx.resolve = [&root](const std::string& path) -> GameObject* {
-        if (path == ".") return root;
-        Transform* t = root ? root->transform().Find(path) : nullptr;
-        return t ? &t->gameObject() : nullptr;
-    };
+    LoadContext ctx{file, "", assets_, registry_, FromRoot(root), {}};
     if (!json->is_object() || !json->contains("object")) ctx.Fail("expected {\"object\": {...}}");
     PointerScope scope(ctx, "object");
     root = &BuildObject((*json)["object"], staging, nullptr, ctx);
@@ -160,12 +164,7 @@ GameObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Transf
     }
     // The prefab's own objects are read with its file and with references from its root.
     GameObject* root = nullptr;
-    LoadContext inner{file, "/object", assets_, registry_, {}, {}};
-    inner.resolve = [&root](const std::string& path) -> GameObject* {
-        if (path == ".") return root;
-        Transform* t = root ? root->transform().Find(path) : nullptr;
-        return t ? &t->gameObject() : nullptr;
-    };
+    LoadContext inner{file, "/object", assets_, registry_, FromRoot(root), {}};
     if (!prefab->is_object() || !prefab->contains("object")) inner.Fail("expected {\"object\": {...}}");
     root = &BuildObject((*prefab)["object"], scene, parent, inner);
     RunFixups(inner);
