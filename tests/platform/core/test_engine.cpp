@@ -7,8 +7,8 @@ namespace {
 
 TEST(FrameOrder, FirstFrameRunsEveryPassInTheDocumentedOrder) {
     Journal journal;
+    HookRecorder hooks(journal);  // outlives the engine, which calls hooks while shutting down
     Engine engine;
-    HookRecorder hooks(journal);
     engine.AddHook(hooks);
     GameObject& object = engine.CreateObject("a");
     object.AddComponent<Recorder>(journal, "a");
