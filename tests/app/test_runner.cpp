@@ -45,6 +45,17 @@ TEST_F(RunnerTest, DumpShowsTheSelectedLevelAloneAndTheVanOnItsStartPoint) {
     EXPECT_EQ(dump["prefs"]["Level1"], 1);
 }
 
+TEST_F(RunnerTest, TheAutopilotWinsLevelOneAndExitsWithThreeWhenALevelIsNotWon) {
+    ASSERT_EQ(Run("--scene 1 --level 1 --autopilot --dump " + (dir / "won.json").string()), 0) << Output();
+    EXPECT_NE(Output().find("Autopilot: passengers are boarding"), std::string::npos);
+    EXPECT_NE(Output().find("Autopilot: the first passenger stepped out: level complete"), std::string::npos);
+    std::ifstream in(dir / "won.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["prefs"]["Level2"], 2);
+
+    EXPECT_EQ(Run("--scene 1 --level 1 --autopilot --frames 60"), 3);  // not finished in a second
+    EXPECT_NE(Output().find("not finished in 60 frames"), std::string::npos);
+}
+
 TEST_F(RunnerTest, BadOptionsExitWithTwoAndBadDataWithOne) {
     EXPECT_EQ(Run("--frames nine"), 2);
     EXPECT_NE(Output().find("usage: shuttle-run"), std::string::npos);
