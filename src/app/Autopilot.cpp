@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "hud/GUICOntroller.h"
 #include "mission/DropPointVan.h"
@@ -24,7 +25,11 @@ Autopilot::Autopilot(Engine& engine, ScriptedInput& input, std::function<void(co
 
 Autopilot::~Autopilot() { engine_.RemoveHook(*this); }
 
-void Autopilot::Report(const std::string& line) { report_("Autopilot: " + line); }
+void Autopilot::Report(const std::string& line) {
+    char at[32];
+    std::snprintf(at, sizeof at, " (%.1f s)", engine_.time().time);
+    report_("Autopilot: " + line + at);
+}
 
 // The mission point the player is shown: the drop point once it is active, else the pick-up point.
 GameObject* Autopilot::MissionPoint() {

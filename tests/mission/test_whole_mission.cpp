@@ -67,7 +67,7 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     EXPECT_FALSE(DropPassanger::flag);
     EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
     EXPECT_FALSE(GUICOntroller::GameOver);
-    EXPECT_EQ(stages.back(), "Autopilot: the first passenger stepped out: level complete");
+    EXPECT_TRUE(stages.back().starts_with("Autopilot: the first passenger stepped out: level complete"));
 }
 
 TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
