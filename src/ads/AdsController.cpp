@@ -1,0 +1,535 @@
+#include "ads/AdsController.h"
+
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/loader/SceneLoader.h"
+#include "platform/os/OsServices.h"
+#include "platform/ui/ImmediateGui.h"
+#include "platform/ui/Text.h"
+#include "state/PlayerPrefs.h"
+#include "state/Progress.h"
+
+namespace {
+constexpr const char* kApiLevelExcluded = "27";
+constexpr int kLowMemoryMb = 600;
+
+// Numbers in their shortest round-trip text form: 50 for 50.0f, 2.5 for 2.5.
+template <class Number>
+std::string NumberText(Number value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+std::string PaidText(const char* what, const AdValue& value) {
+    return std::string(what) + " (currency: " + value.currencyCode + ", value: " + std::to_string(value.value);
+}
+
+// Where the background of a banner w x h pixels at `position` goes; none for the centre or an
+// unknown position.
+std::optional<Rect> BackgroundRect(AdPosition position, float w, float h, float padW, float padH, int screenW,
+                                   int screenH) {
+    const float rectW = w + padW, rectH = h + padH;
+    const float centredX = static_cast<float>(screenW / 2) - w / 2 - padW / 2;
+    const float rightX = static_cast<float>(screenW) - w - padW;
+    const float bottomY = static_cast<float>(screenH) - h - padH;
+    switch (position) {
+        case AdPosition::Top: return Rect{centredX, 0, rectW, rectH};
+        case AdPosition::Bottom: return Rect{centredX, bottomY, rectW, rectH};
+        case AdPosition::TopLeft: return Rect{0, 0, rectW, rectH};
+        case AdPosition::TopRight: return Rect{rightX, 0, rectW, rectH};
+        case AdPosition::BottomLeft: return Rect{0, bottomY, rectW, rectH};
+        case AdPosition::BottomRight: return Rect{rightX, bottomY, rectW, rectH};
+        case AdPosition::Center: break;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+// The status texts of one banner slot and how it reads its loaded size.
+struct AdsController::BannerSlotTexts {
+    const char* loaded;
+    const char* failedToLoad;
+    const char* opening;
+    const char* closed;
+    void (AdsController::*readSize)();
+};
+
+void AdsController::Describe(TypeBuilder<AdsController>& type) {
+    type.Field("TestAD", &AdsController::TestAD)
+        .Field("BannerID", &AdsController::BannerID)
+        .Field("NativeBannerID", &AdsController::NativeBannerID)
+        .Field("Interstitial1ID", &AdsController::Interstitial1ID)
+        .Field("Interstitial2ID", &AdsController::Interstitial2ID)
+        .Field("RewardedVideoID", &AdsController::RewardedVideoID)
+        .Field("_BannerPostions", &AdsController::_BannerPostions)
+        .Field("_NativeBannerPostions", &AdsController::_NativeBannerPostions)
+        .Field("_CPBannerAd", &AdsController::_CPBannerAd)
+        .Field("_CPNativeAd", &AdsController::_CPNativeAd)
+        .Field("_LoadingScreen", &AdsController::_LoadingScreen)
+        .Field("OnAdLoadedEvent", &AdsController::OnAdLoadedEvent)
+        .Field("OnAdFailedToLoadEvent", &AdsController::OnAdFailedToLoadEvent)
+        .Field("OnAdOpeningEvent", &AdsController::OnAdOpeningEvent)
+        .Field("OnAdFailedToShowEvent", &AdsController::OnAdFailedToShowEvent)
+        .Field("OnUserEarnedRewardEvent", &AdsController::OnUserEarnedRewardEvent)
+        .Field("OnAdClosedEvent", &AdsController::OnAdClosedEvent)
+        .Field("_API_Level", &AdsController::_API_Level)
+        .Field("ExculdeDevicesList", &AdsController::ExculdeDevicesList)
+        .Field("tex", &AdsController::tex)
+        .Field("heightPadding", &AdsController::heightPadding)
+        .Field("widthPadding", &AdsController::widthPadding)
+        .Operation("Initialize", &AdsController::Initialize)
+        .Operation("ShowBanner", &AdsController::ShowBanner)
+        .Operation("HideBanner", &AdsController::HideBanner)
+        .Operation("ShowBannerNative", &AdsController::ShowBannerNative)
+        .Operation("HideBannerNative", &AdsController::HideBannerNative)
+        .Operation("ShowInterstitial1", &AdsController::ShowInterstitial1)
+        .Operation("ShowInterstitial2", &AdsController::ShowInterstitial2)
+        .Operation("ShowRewaredVideo", &AdsController::ShowRewaredVideo)
+        .Operation("ShowWatchVideoAD", &AdsController::ShowWatchVideoAD);
+}
+
+// ---- the singleton ----
+
+AdsController* AdsController::Instance() {
+    if (_instance) return _instance.get();
+    Engine* engine = Engine::Current();
+    if (!engine) return nullptr;
+    if (AdsController* found = engine->FindObjectOfType<AdsController>()) {
+        _instance = found;
+        return found;
+    }
+    GameObject* created = engine->Instantiate("AdsController");  // its creation registers it
+    if (!created) return nullptr;
+    AdsController* controller = created->GetComponent<AdsController>();
+    if (!controller) {
+        Log::Error("The AdsController template has no AdsController component");
+        engine->Destroy(*created);
+        return nullptr;
+    }
+    _instance = controller;
+    return controller;
+}
+
+void AdsController::Awake() {
+    if (_instance && _instance.get() != this) {
+        engine().Destroy(gameObject());
+        return;
+    }
+    _instance = this;
+    engine().DontDestroyOnLoad(gameObject());
+    SceneLoader::beforeSwitch = [] {
+        if (_instance) _instance->HideBannerNative();
+    };
+}
+
+void AdsController::Start() {
+    // A later copy destroys itself at creation, but it is still there for this frame's start pass:
+    // it must not start the SDK a second time.
+    if (_instance.get() != this) return;
+    if (TestAD) {
+        SetUpTestIDs();
+    } else {
+        _API_Level = std::to_string(getSDKInt());
+    }
+    DeviceModel = Os().deviceModel();
+    DeviceInculdeExculde_Flag = !CheckExculdeDeviceModel();
+    if (!PlayerPrefs::HasKey(Progress::kAdsSwitchKey)) PlayerPrefs::SetInt(Progress::kAdsSwitchKey, 0);
+
+    sdk_ = engine().service<MobileAds>();
+    if (!sdk_) {
+        Log::Error("No mobile ads SDK: no ads in this run");
+        return;
+    }
+    executor_ = &sdk_->executor();
+    sdk_->Initialize([executor = executor_, self = Ref<AdsController>(this)](const InitializationStatus& status) {
+        HandleInitCompleteAction(status, *executor, self);
+    });
+}
+
+void AdsController::HandleInitCompleteAction(const InitializationStatus& /*status*/, MainThreadExecutor& executor,
+                                             Ref<AdsController> controller) {
+    Log::Info("Initialization complete.");
+    executor.ExecuteInUpdate([controller] {
+        AdsController* self = controller.get();
+        if (!self) return;
+        Log::Info("Initialization complete.");
+        self->isAdsSdkInitialized = true;
+        self->StartSequence(self->InitializeFullScreenAds());
+    });
+}
+
+// The sample identifiers are the SDK's own settings; without an SDK there are no ads to identify.
+void AdsController::SetUpTestIDs() {
+    MobileAds* ads = engine().service<MobileAds>();
+    if (!ads) return;
+    BannerID = NativeBannerID = ads->settings().testBannerUnitId;
+    Interstitial1ID = Interstitial2ID = ads->settings().testInterstitialUnitId;
+    RewardedVideoID = ads->settings().testRewardedUnitId;
+}
+
+// ---- device and platform ----
+
+OsServices& AdsController::Os() {
+    Engine* engine = Engine::Current();
+    OsServices* os = engine ? engine->service<OsServices>() : nullptr;
+    if (!os) throw std::runtime_error("No OS services: cannot read the device");
+    return *os;
+}
+
+int AdsController::getSDKInt() {
+    std::unique_ptr<JavaClass> version = Os().javaBridge().OpenClass(kAndroidBuildVersionClass);
+    return version->GetStaticIntField(kAndroidSdkIntField);  // the handle is released also on a throw
+}
+
+bool AdsController::CheckExculdeDeviceModel() {
+    for (const std::string& model : ExculdeDevicesList)
+        if (DeviceModel == model && _API_Level == kApiLevelExcluded) return true;
+    return _API_Level == kApiLevelExcluded && Os().systemMemorySizeMb() < kLowMemoryMb;
+}
+
+bool AdsController::IsInternetAvailable() { return Os().internetReachability() != NetworkReachability::NotReachable; }
+
+bool AdsController::IsAdsRemove() { return PlayerPrefs::GetInt(Progress::kAdsSwitchKey) != 0; }
+
+void AdsController::PrintStatus(const std::string& message) { Log::Info(message); }
+
+bool AdsController::RequestGatesPass() {
+    return isAdsSdkInitialized && DeviceInculdeExculde_Flag && IsInternetAvailable();
+}
+
+bool AdsController::ShowGatesPass() {
+    return isAdsSdkInitialized && !IsAdsRemove() && DeviceInculdeExculde_Flag && IsInternetAvailable();
+}
+
+// ---- handing SDK events to the main thread ----
+
+template <class... Args, class Action>
+std::function<void(const Args&...)> AdsController::OnMainThread(Action action) {
+    return [executor = executor_, self = Ref<AdsController>(this), action](const Args&... args) {
+        executor->ExecuteInUpdate([self, action, args...] {
+            if (AdsController* controller = self.get()) action(*controller, args...);
+        });
+    };
+}
+
+void AdsController::QueueRequest(SlotRequest requestSlot) {
+    executor_->ExecuteInUpdate([self = Ref<AdsController>(this), requestSlot] {
+        if (AdsController* controller = self.get()) (controller->*requestSlot)();
+    });
+}
+
+// ---- start-up requests ----
+
+Sequence AdsController::InitializeFullScreenAds() {
+    co_await adRequestDealy;
+    RequestBanner();
+    co_await adRequestDealy;
+    RequestInterstitial1();
+    co_await adRequestDealy;
+    RequestInterstitial2();
+    co_await adRequestDealy;
+    RequestRewardBasedVideo();
+    co_await adRequestDealy;
+    RequestBannerNative();
+    HideBannerNative();
+    co_await adRequestDealy;
+}
+
+// ---- banners ----
+
+void AdsController::RequestBanner() {
+    static const BannerSlotTexts texts{"Banner ad loaded.", "Banner ad failed to load with error: ", "Banner ad opening.",
+                                       "Banner ad closed.", &AdsController::GetBannerHeightWidth};
+    RequestBannerView(&AdsController::bannerView, BannerID, AdSize::Banner(), _BannerPostions, texts);
+}
+
+void AdsController::RequestBannerNative() {
+    static const BannerSlotTexts texts{"Nativebanner ad loaded.", "Nativebanner ad failed to load with error: ",
+                                       "Nativebanner ad opening.", "Nativebanner ad closed.",
+                                       &AdsController::GetNativeHeightWidth};
+    RequestBannerView(&AdsController::bannerViewNative, NativeBannerID, AdSize::MediumRectangle(),
+                      _NativeBannerPostions, texts);
+}
+
+void AdsController::RequestBannerView(BannerSlot slot, const std::string& unitId, AdSize size, AdPosition position,
+                                      const BannerSlotTexts& texts) {
+    if (!RequestGatesPass()) return;
+    std::unique_ptr<BannerView>& view = this->*slot;
+    if (view) view->Destroy();
+    view = std::make_unique<BannerView>(*sdk_, unitId, size, position);
+    const BannerSlotTexts* t = &texts;
+    view->OnAdLoaded(OnMainThread([t](AdsController& c) {
+        (c.*(t->readSize))();
+        c.PrintStatus(t->loaded);
+        c.OnAdLoadedEvent.Invoke();
+    }));
+    view->OnAdFailedToLoad(OnMainThread<AdError>([t](AdsController& c, const AdError& error) {
+        c.PrintStatus(t->failedToLoad + error.ToString());
+        c.OnAdFailedToLoadEvent.Invoke();
+    }));
+    view->OnAdOpening(OnMainThread([t](AdsController& c) {
+        c.PrintStatus(t->opening);
+        c.OnAdOpeningEvent.Invoke();
+    }));
+    view->OnAdClosed(OnMainThread([t](AdsController& c) {
+        c.PrintStatus(t->closed);
+        c.OnAdClosedEvent.Invoke();
+    }));
+    // Both slots report their impressions with the banner's text.
+    view->OnPaidEvent(OnMainThread<AdValue>([](AdsController& c, const AdValue& value) {
+        c.PrintStatus(PaidText("Banner ad received a paid event.", value));
+    }));
+    view->LoadAd(request());
+}
+
+void AdsController::GetBannerHeightWidth() {
+    height = bannerView->GetHeightInPixels();
+    width = bannerView->GetWidthInPixels();
+    Log::Info("Height" + NumberText(height));
+    Log::Info("Width" + NumberText(width));
+}
+
+void AdsController::GetNativeHeightWidth() {
+    Native_height = bannerViewNative->GetHeightInPixels();
+    Native_width = bannerViewNative->GetWidthInPixels();
+    Log::Info("Height :" + NumberText(Native_height));
+    Log::Info("Width :" + NumberText(Native_width));
+}
+
+void AdsController::ShowBanner() {
+    if (!ShowGatesPass()) return;
+    if (bannerView) {
+        bannerView->Show();
+        showBannerAdBG = true;
+    } else {
+        RequestBanner();
+    }
+}
+
+void AdsController::HideBanner() {
+    if (!ShowGatesPass()) return;
+    if (bannerView) {
+        bannerView->Hide();
+        showBannerAdBG = false;
+    }
+}
+
+void AdsController::SetBannerPosition(AdPosition position) {
+    _BannerPostions = position;
+    if (isAdsSdkInitialized && bannerView) bannerView->SetPosition(position);
+}
+
+void AdsController::SetNativeBannerPosition(AdPosition position) {
+    _NativeBannerPostions = position;
+    if (isAdsSdkInitialized && bannerViewNative) bannerViewNative->SetPosition(position);
+}
+
+void AdsController::ShowBannerNative() {
+    if (!ShowGatesPass()) {
+        ShowCPNative(true);
+        ShowBannerCp(true);
+        return;
+    }
+    if (bannerViewNative) {
+        bannerViewNative->Show();
+        showNativeAdBG = true;
+        ShowBannerCp(true);
+    } else {
+        RequestBannerNative();
+    }
+    HideBanner();
+}
+
+void AdsController::HideBannerNative() {
+    ShowCPNative(false);
+    ShowBannerCp(false);
+    if (!isAdsSdkInitialized || !DeviceInculdeExculde_Flag) return;
+    if (!IsAdsRemove() && bannerViewNative) {
+        bannerViewNative->Hide();
+        showNativeAdBG = false;
+    }
+    ShowBanner();
+}
+
+void AdsController::ShowBannerCp(bool active) {
+    if (_CPBannerAd) _CPBannerAd->SetActive(active);
+}
+
+void AdsController::ShowCPNative(bool active) {
+    if (_CPNativeAd) _CPNativeAd->SetActive(active);
+}
+
+void AdsController::OnGUI() {
+    if (!showBannerAdBG && !showNativeAdBG) return;
+    ImmediateGui* gui = engine().service<ImmediateGui>();
+    OsServices* os = engine().service<OsServices>();
+    if (!gui || !os) return;
+    const int screenW = os->screenWidth(), screenH = os->screenHeight();
+    if (showBannerAdBG) {
+        if (auto rect = BackgroundRect(_BannerPostions, width, height, widthPadding, heightPadding, screenW, screenH))
+            gui->DrawTexture(*rect, tex.get());
+    }
+    // Drawn second, so the native background covers the banner's where they overlap.
+    if (showNativeAdBG) {
+        if (auto rect = BackgroundRect(_NativeBannerPostions, Native_width, Native_height, widthPadding, heightPadding,
+                                       screenW, screenH))
+            gui->DrawTexture(*rect, tex.get());
+    }
+}
+
+// ---- interstitials ----
+
+void AdsController::RequestInterstitial1() {
+    RequestInterstitial(&AdsController::interstitial1, Interstitial1ID, &AdsController::RequestInterstitial1);
+}
+
+void AdsController::RequestInterstitial2() {
+    RequestInterstitial(&AdsController::interstitial2, Interstitial2ID, &AdsController::RequestInterstitial2);
+}
+
+void AdsController::RequestInterstitial(InterstitialSlot slot, const std::string& unitId, SlotRequest requestAgain) {
+    if (!RequestGatesPass()) return;
+    std::unique_ptr<InterstitialAd>& ad = this->*slot;
+    if (ad) ad->Destroy();
+    ad = std::make_unique<InterstitialAd>(*sdk_, unitId);
+    ad->OnAdLoaded(OnMainThread([](AdsController& c) {
+        c.PrintStatus("Interstitial ad loaded.");
+        c.OnAdLoadedEvent.Invoke();
+    }));
+    ad->OnAdFailedToLoad(OnMainThread<AdError>([](AdsController& c, const AdError& error) {
+        c.PrintStatus("Interstitial ad failed to load with error: " + error.ToString());
+        c.OnAdFailedToLoadEvent.Invoke();
+    }));
+    ad->OnAdOpening(OnMainThread([](AdsController& c) {
+        c.PrintStatus("Interstitial ad opening.");
+        c.OnAdOpeningEvent.Invoke();
+    }));
+    // Already the frame after the event: the new request runs here rather than one frame later.
+    ad->OnAdClosed(OnMainThread([requestAgain](AdsController& c) {
+        c.PrintStatus("Interstitial ad closed.");
+        c.OnAdClosedEvent.Invoke();
+        (c.*requestAgain)();
+    }));
+    ad->OnAdFailedToShow(OnMainThread<AdError>([](AdsController& c, const AdError&) {
+        c.PrintStatus("Interstitial ad failed to show.");
+    }));
+    ad->OnPaidEvent(OnMainThread<AdValue>([](AdsController& c, const AdValue& value) {
+        c.PrintStatus(PaidText("Interstitial ad received a paid event.", value));
+    }));
+    ad->LoadAd(request());
+}
+
+void AdsController::ShowInterstitial1() { ShowInterstitial(&AdsController::interstitial1, &AdsController::RequestInterstitial1); }
+
+void AdsController::ShowInterstitial2() { ShowInterstitial(&AdsController::interstitial2, &AdsController::RequestInterstitial2); }
+
+void AdsController::ShowInterstitial(InterstitialSlot slot, SlotRequest requestSlot) {
+    if (!ShowGatesPass()) return;
+    std::unique_ptr<InterstitialAd>& ad = this->*slot;
+    if (ad && ad->IsLoaded()) {
+        ad->Show();
+    } else {
+        PrintStatus("Interstitial ad is not ready yet.");
+        QueueRequest(requestSlot);
+    }
+}
+
+// ---- rewarded video ----
+
+void AdsController::RequestRewardBasedVideo() {
+    if (!RequestGatesPass()) return;
+    ReplaceRewardedAd(std::make_unique<RewardedAd>(*sdk_, RewardedVideoID));
+    rewardedAd->OnAdLoaded(OnMainThread([](AdsController& c) {
+        c.PrintStatus("Reward ad loaded.");
+        c.OnAdLoadedEvent.Invoke();
+    }));
+    rewardedAd->OnAdFailedToLoad(OnMainThread<AdError>([](AdsController& c, const AdError&) {
+        c.PrintStatus("Reward ad failed to load.");
+        c.OnAdFailedToLoadEvent.Invoke();
+    }));
+    rewardedAd->OnAdOpening(OnMainThread([](AdsController& c) {
+        c.PrintStatus("Reward ad opening.");
+        c.OnAdOpeningEvent.Invoke();
+    }));
+    rewardedAd->OnAdFailedToShow(OnMainThread<AdError>([](AdsController& c, const AdError& error) {
+        c.PrintStatus("Reward ad failed to show with error: " + error.ToString());
+        c.OnAdFailedToShowEvent.Invoke();
+    }));
+    rewardedAd->OnAdClosed(OnMainThread([](AdsController& c) {
+        c.PrintStatus("Reward ad closed.");
+        c.OnAdClosedEvent.Invoke();
+        c.RequestRewardBasedVideo();
+    }));
+    rewardedAd->OnUserEarnedReward(OnMainThread<Reward>([](AdsController& c, const Reward& reward) {
+        c.PrintStatus("User earned Reward ad reward: " + NumberText(reward.amount));
+        c.OnUserEarnedRewardEvent.Invoke();
+    }));
+    rewardedAd->OnPaidEvent(OnMainThread<AdValue>([](AdsController& c, const AdValue& value) {
+        c.PrintStatus(PaidText("Rewarded ad received a paid event.", value));
+    }));
+    rewardedAd->LoadAd(request());
+}
+
+void AdsController::ReplaceRewardedAd(std::unique_ptr<RewardedAd> next) {
+    if (rewardedAd) {
+        if (replacedRewardedAds_.size() == kReplacedRewardedAdsKept) replacedRewardedAds_.erase(replacedRewardedAds_.begin());
+        replacedRewardedAds_.push_back(std::move(rewardedAd));
+    }
+    rewardedAd = std::move(next);
+}
+
+void AdsController::ShowRewaredVideo() {
+    if (!RequestGatesPass()) return;  // the rewarded video does not consult "isAdsPlay"
+    if (rewardedAd && rewardedAd->IsLoaded()) {
+        rewardedAd->Show();
+    } else {
+        PrintStatus("Rewarded ad is not ready yet.");
+        QueueRequest(&AdsController::RequestRewardBasedVideo);
+    }
+}
+
+bool AdsController::IsRewaredVideo() {
+    if (!isAdsSdkInitialized || !IsInternetAvailable()) return false;
+    if (rewardedAd) return rewardedAd->IsLoaded();
+    PrintStatus("Rewarded ad is not ready yet.");
+    QueueRequest(&AdsController::RequestRewardBasedVideo);
+    return false;
+}
+
+bool AdsController::isRewaredVideo() {
+    return isAdsSdkInitialized && IsInternetAvailable() && rewardedAd && rewardedAd->IsLoaded();
+}
+
+void AdsController::ShowWatchVideoAD(const std::string& network) { StartSequence(WatchVideo(network)); }
+
+Sequence AdsController::WatchVideo(std::string network) {
+    co_await WaitReal(3.0);
+    // The secondary network and any other name do nothing.
+    if (network == kPrimaryNetworkName) ShowRewaredVideo();
+}
+
+void AdsController::WatchVideoFunc(const EventList& listeners) { StartSequence(ShowRewardsVideo(listeners)); }
+
+Sequence AdsController::ShowRewardsVideo(EventList listeners) {
+    if (!isRewaredVideo()) co_return;
+    ActiveUnActiveLoadingScreen(true);
+    co_await WaitReal(3.0);
+    OnUserEarnedRewardEvent = std::move(listeners);  // lasts: later rewards from any path call these
+    ShowRewaredVideo();
+    co_await WaitReal(1.0);
+    ActiveUnActiveLoadingScreen(false);
+}
+
+void AdsController::ActiveUnActiveLoadingScreen(bool active) {
+    if (!_LoadingScreen) return;
+    _LoadingScreen->SetActive(active);
+    Transform* label = _LoadingScreen->transform().childCount() > 0 ? _LoadingScreen->transform().GetChild(0) : nullptr;
+    if (Text* text = label ? label->gameObject().GetComponent<Text>() : nullptr)
+        text->text = active ? "Rewarded Video Loading Please Wait 3 Sec..." : "Advertisment Loading ......";
+}

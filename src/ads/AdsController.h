@@ -1,0 +1,175 @@
+// The game's only gateway to the mobile ads SDK: one controller for the whole run, created from
+// the "AdsController" template on first use and kept across scene loads. It decides once whether
+// this device may show ads, starts the SDK, owns the five ad slots (banner, native banner, two
+// interstitials, rewarded video), the loading overlay shown around full-screen ads, the banner
+// backgrounds drawn in the GUI pass, and the switch to the game's own cross-promotion objects.
+//
+// Threads. The SDK calls its handlers on its worker thread. Here every handler does one thing on
+// that thread: it queues the rest of its work on the SDK's main-thread executor, which the engine
+// drains at the start of the next frame. The queued action then does, on the main thread and in
+// the handler's order, what the handler is for: the status message, the banner size read into
+// height/width, the event list, the re-request after a close. So game state, scene objects, the
+// size fields and every listener are touched on the main thread only, and the events of one ad
+// keep their order (the queue is first in, first out). The re-request after a close runs inside
+// that action, which is already the frame after the event; the not-ready paths of the show and
+// readiness calls queue their request, which then runs during the next frame. The one thing done
+// on the worker is the first "Initialization complete." line of the start-up callback. Queued
+// actions hold the controller by Ref, so an action for a controller that is gone does nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/EventList.h"
+#include "platform/sdk/AdPosition.h"
+#include "platform/sdk/AdRequest.h"
+#include "platform/sdk/AdSize.h"
+#include "platform/sdk/BannerView.h"
+#include "platform/sdk/InitializationStatus.h"
+#include "platform/sdk/InterstitialAd.h"
+#include "platform/sdk/MainThreadExecutor.h"
+#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/RewardedAd.h"
+#include "platform/ui/Texture.h"
+
+template <class T>
+class TypeBuilder;
+class OsServices;
+
+class AdsController : public Component {
+public:
+    // The names scene data passes to ShowWatchVideoAD: the ads SDK's own network, and the engine
+    // maker's network, which this game does not serve.
+    static constexpr const char* kPrimaryNetworkName = "AdMob";
+    static constexpr const char* kSecondaryNetworkName = "UnityAds";
+
+    static inline Ref<AdsController> _instance;
+
+    bool TestAD = false;
+    std::string BannerID;
+    std::string NativeBannerID;
+    std::string Interstitial1ID;
+    std::string Interstitial2ID;
+    std::string RewardedVideoID;
+    AdPosition _BannerPostions = AdPosition::Top;
+    AdPosition _NativeBannerPostions = AdPosition::Top;
+    Ref<GameObject> _CPBannerAd;
+    Ref<GameObject> _CPNativeAd;
+    Ref<GameObject> _LoadingScreen;  // its first child carries the Text label
+    std::unique_ptr<BannerView> bannerView;
+    std::unique_ptr<BannerView> bannerViewNative;
+    std::unique_ptr<InterstitialAd> interstitial1;
+    std::unique_ptr<InterstitialAd> interstitial2;
+    std::unique_ptr<RewardedAd> rewardedAd;
+    EventList OnAdLoadedEvent;
+    EventList OnAdFailedToLoadEvent;
+    EventList OnAdOpeningEvent;
+    EventList OnAdFailedToShowEvent;
+    EventList OnUserEarnedRewardEvent;
+    EventList OnAdClosedEvent;
+    std::string _API_Level;  // decimal text, e.g. "27"
+    std::vector<std::string> ExculdeDevicesList;
+    std::string DeviceModel;
+    bool DeviceInculdeExculde_Flag = true;  // this device may show ads
+    bool isAdsSdkInitialized = false;
+    const Wait adRequestDealy = WaitGame(0.3);  // one wait object for every step of the start-up requests
+    std::shared_ptr<Texture> tex;
+    bool showBannerAdBG = false;
+    bool showNativeAdBG = false;
+    float height = 0, width = 0;
+    float Native_height = 0, Native_width = 0;
+    float heightPadding = 15;
+    float widthPadding = 30;
+
+    static void Describe(TypeBuilder<AdsController>& type);
+
+    // The one controller: the registered one, else one found in the loaded scenes, else one made
+    // from the template. nullptr, with the error logged, when the template cannot be made.
+    static AdsController* Instance();
+    static void OutputMessage(std::string message) { outputMessage = std::move(message); }
+
+    void Awake() override;
+    void Start() override;
+    void OnGUI() override;
+
+    void Initialize() {}
+    // The Android API level, read through the Java bridge; a bridge failure reaches the caller.
+    static int getSDKInt();
+    bool IsAdsRemove();
+    bool IsInternetAvailable();
+    Sequence InitializeFullScreenAds();
+
+    void ShowBanner();
+    void HideBanner();
+    void SetBannerPosition(AdPosition position);
+    void SetNativeBannerPosition(AdPosition position);
+    void ShowBannerNative();
+    void HideBannerNative();
+    void ShowBannerCp(bool active);
+    void ShowCPNative(bool active);
+
+    void ShowInterstitial1();
+    void ShowInterstitial2();
+    void ShowRewaredVideo();
+    bool IsRewaredVideo();  // requests one when the slot is empty
+    bool isRewaredVideo();  // no side effects
+    void ShowWatchVideoAD(const std::string& network);
+    void WatchVideoFunc(const EventList& listeners);
+    Sequence ShowRewardsVideo(EventList listeners);
+    void ActiveUnActiveLoadingScreen(bool active);
+
+private:
+    friend void ResetAdsState();
+    using BannerSlot = std::unique_ptr<BannerView> AdsController::*;
+    using InterstitialSlot = std::unique_ptr<InterstitialAd> AdsController::*;
+    using SlotRequest = void (AdsController::*)();
+    struct BannerSlotTexts;
+
+    // A replaced rewarded ad is not destroyed: it may still be open or loading, and its reward and
+    // closed events must still arrive. The last few are kept; older ones are long finished.
+    static constexpr size_t kReplacedRewardedAdsKept = 4;
+
+    static inline std::string outputMessage;  // written through OutputMessage; nothing reads it
+
+    static OsServices& Os();
+    bool CheckExculdeDeviceModel();
+    void SetUpTestIDs();
+    // The SDK's completion callback, on its worker thread: nothing of the controller is touched
+    // there; the rest is handed to the main thread.
+    static void HandleInitCompleteAction(const InitializationStatus& status, MainThreadExecutor& executor,
+                                         Ref<AdsController> controller);
+    void PrintStatus(const std::string& message);
+    AdRequest request() { return AdRequest{}; }
+    bool RequestGatesPass();
+    bool ShowGatesPass();
+
+    void RequestBanner();
+    void RequestBannerNative();
+    void RequestBannerView(BannerSlot slot, const std::string& unitId, AdSize size, AdPosition position,
+                           const BannerSlotTexts& texts);
+    void GetBannerHeightWidth();
+    void GetNativeHeightWidth();
+
+    void RequestInterstitial1();
+    void RequestInterstitial2();
+    // `requestAgain` is the slot's own request, queued when the ad closes.
+    void RequestInterstitial(InterstitialSlot slot, const std::string& unitId, SlotRequest requestAgain);
+    void ShowInterstitial(InterstitialSlot slot, SlotRequest requestSlot);
+    void RequestRewardBasedVideo();
+    Sequence WatchVideo(std::string network);
+
+    // An SDK handler that queues `action` for the main thread, to run on this controller.
+    template <class... Args, class Action>
+    std::function<void(const Args&...)> OnMainThread(Action action);
+    // Queues a request of a slot for the next frame.
+    void QueueRequest(SlotRequest requestSlot);
+    // Retires the current rewarded ad, keeping the last few replaced ones alive.
+    void ReplaceRewardedAd(std::unique_ptr<RewardedAd> next);
+
+    MobileAds* sdk_ = nullptr;
+    MainThreadExecutor* executor_ = nullptr;
+    std::vector<std::unique_ptr<RewardedAd>> replacedRewardedAds_;
+};

@@ -1,0 +1,45 @@
+// The immediate-mode GUI, an engine service: components draw boxes, textures, buttons and labels
+// from their OnGUI, in layout coordinates that the GUI matrix maps to screen pixels (origin at the
+// top-left corner, y downward). The matrix is the identity at the start of every GUI pass; a
+// component that scales its layout sets the matrix at the start of its own pass.
+//
+//   if (auto* gui = engine().service<ImmediateGui>()) {
+//       gui->SetMatrix(GuiMatrix::ReferenceToScreen(screenWidth, screenHeight));
+//       if (gui->Button({100, 100, 200, 80}, "Level 2")) StartLevel(2);
+//   }
+//
+// A backend (RecordingGui for tests and headless runs) draws at the screen rectangles it is given.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/GuiMatrix.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Texture.h"
+
+class ImmediateGui : public FrameHook {
+public:
+    const GuiMatrix& matrix() const { return matrix_; }
+    void SetMatrix(const GuiMatrix& matrix) { matrix_ = matrix; }
+
+    void Box(const Rect& rect, std::string_view text) { DrawBox(matrix_.Apply(rect), text); }
+    // The texture stretched over the rectangle; nothing without a texture.
+    void DrawTexture(const Rect& rect, const Texture* texture) {
+        if (texture) DrawTextureAt(matrix_.Apply(rect), *texture);
+    }
+    // True in the pass in which the player clicked the button.
+    bool Button(const Rect& rect, std::string_view text) { return DrawButton(matrix_.Apply(rect), text); }
+    void Label(const Rect& rect, std::string_view text) { DrawLabel(matrix_.Apply(rect), text); }
+
+    void OnGuiBegin() override { matrix_ = GuiMatrix{}; }
+
+protected:
+    virtual void DrawBox(const Rect& screen, std::string_view text) = 0;
+    virtual void DrawTextureAt(const Rect& screen, const Texture& texture) = 0;
+    virtual bool DrawButton(const Rect& screen, std::string_view text) = 0;
+    virtual void DrawLabel(const Rect& screen, std::string_view text) = 0;
+
+private:
+    GuiMatrix matrix_;
+};
