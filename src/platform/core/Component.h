@@ -14,7 +14,8 @@ class Engine;
 class Collider;
 struct Collision;
 
-class Component : public Object {
+// Cache-line aligned: the per-frame passes read each component's first line only.
+class alignas(64) Component : public Object {
 public:
     Component() = default;
 
@@ -57,6 +58,10 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // started, enabled and on an active object: what every pass tests, kept in one flag next to
+    // the vtable pointer so a pass touches one cache line per component.
+    bool live_ = false;
+    void RefreshLive();
     GameObject* gameObject_ = nullptr;
     std::string_view typeName_;  // interned: lives as long as the process
     bool enabled_ = true;
@@ -65,10 +70,6 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
     unsigned callbackMask_ = 0;
-    // started, enabled and on an active object: what every pass tests, kept in one flag so a
-    // pass does not visit the object.
-    bool live_ = false;
-    void RefreshLive();
     int sequenceCount_ = 0;  // live sequences, so deactivation skips the scan when there are none
     friend class SequenceRunner;
 };

@@ -26,7 +26,7 @@ std::string_view InternTypeName(std::string_view name) {
     return *it;
 }
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
+GameObject::GameObject(std::string name, Scene* scene) : transform_(*this), name_(std::move(name)), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 

@@ -42,7 +42,7 @@ const std::string& ComponentTypeName() {
     return name;
 }
 
-class GameObject : public Object {
+class alignas(64) GameObject : public Object {
 public:
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;
@@ -110,10 +110,10 @@ private:
     // Recomputes activeInHierarchy for this subtree and runs enable/disable callbacks on changes.
     void RefreshActive();
 
+    Transform transform_;  // first: what per-frame code reads shares a cache line with the header
     std::string name_;
     std::string tag_ = "Untagged";
     Scene* scene_;
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
