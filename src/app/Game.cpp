@@ -9,6 +9,7 @@
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/render/MaterialFile.h"
+#include "platform/ui/TextureFile.h"
 #include "platform/core/Log.h"
 
 
@@ -27,11 +28,13 @@ Game::Game(GameSetup setup)
     ads_ = std::make_unique<MobileAds>(setup.ads, sdkClock);
     appServices_ = std::make_unique<AppServices>(setup.appServices, sdkClock);
     if (setup.virtualClock) sdkClock_ = std::make_unique<SdkClockFollower>(engine_, sdkClock, *ads_, *appServices_);
+    sdkQueue_ = std::make_unique<ExecutorFrameHook>(engine_, ads_->executor());
     RegisterGameComponents(registry_);
     assets_.RegisterKind<AudioClip>([](const std::string& file, const std::string& path) {
         return std::make_shared<AudioClip>(AudioClip{path, file});
     });
     assets_.RegisterKind<Material>(LoadMaterialFile);
+    assets_.RegisterKind<Texture>(LoadTextureFile);
     scenes_ = std::make_unique<SceneReader>(setup.dataDir, registry_, assets_);
     engine_.SetSceneSource(scenes_.get());
     engine_.SetService<PreferencesStore>(prefs_.get());

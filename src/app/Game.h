@@ -17,7 +17,9 @@
 #include "platform/os/OsServices.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/sdk/AppServices.h"
+#include "platform/sdk/ExecutorFrameHook.h"
 #include "platform/sdk/MobileAds.h"
+#include "platform/ui/RecordingGui.h"
 
 class SdkClockFollower;
 
@@ -47,6 +49,7 @@ public:
     OsServices& os() { return *os_; }
     MobileAds& ads() { return *ads_; }
     AppServices& appServices() { return *appServices_; }
+    RecordingGui& gui() { return gui_; }
     SceneReader& scenes() { return *scenes_; }
     PhysicsSystem& physics() { return physics_; }
     // The input of headless runs and tests: scripted, by the autopilot or the test.
@@ -71,5 +74,7 @@ private:
     std::unique_ptr<MobileAds> ads_;
     std::unique_ptr<AppServices> appServices_;
     std::unique_ptr<SdkClockFollower> sdkClock_;
+    std::unique_ptr<ExecutorFrameHook> sdkQueue_;  // after the clock: what it made due runs this frame
+    RecordingGui gui_{engine_};
     std::unique_ptr<SceneReader> scenes_;
 };

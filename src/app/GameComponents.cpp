@@ -1,5 +1,6 @@
 #include "app/GameComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
@@ -59,4 +60,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<CharacterMovement>("CharacterMovement");
     registry.Register<animplayer>("animplayer");
     registry.Register<NewBehaviourScript>("NewBehaviourScript");
+    // Advertising, cross-promotion and the UI they use.
+    RegisterAdsComponents(registry);
 }

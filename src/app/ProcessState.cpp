@@ -1,5 +1,6 @@
 #include "app/ProcessState.h"
 
+#include "ads/AdsComponents.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
 #include "mission/DropPassanger.h"
@@ -18,4 +19,5 @@ void ResetProcessState() {
     DropPointVan::vanDrop = false;
     DropPassanger::flag = true;
     SceneLoader::beforeSwitch = nullptr;
+    ResetAdsState();
 }
