@@ -370,6 +370,7 @@ void AdsController::OnGUI() {
     ImmediateGui* gui = engine().service<ImmediateGui>();
     OsServices* os = engine().service<OsServices>();
     if (!gui || !os) return;
+    gui->SetMatrix(GuiMatrix{});  // the backgrounds are laid out in screen pixels
     const int screenW = os->screenWidth(), screenH = os->screenHeight();
     if (showBannerAdBG) {
         if (auto rect = BackgroundRect(_BannerPostions, width, height, widthPadding, heightPadding, screenW, screenH))

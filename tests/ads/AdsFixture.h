@@ -2,7 +2,7 @@
 // simulated ads and app services SDKs on a manual clock that frames move, the main-thread
 // executor drained at frame start, the recording GUI and the real data folder's templates. Every
 // frame moves the SDK clock by the frame's time first and waits until the SDK has delivered what
-// is due, so SDK latencies turn into fixed frame counts.
+// is due, so SDK latencies turn into fixed frame counts. (The soak test runs it on the real clock.)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ class AdsFixture : public ::testing::Test {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit AdsFixture(AdsSdkSettings settings = FixedLatencies()) : ads(std::move(settings), clock) {
+    explicit AdsFixture(AdsSdkSettings settings = FixedLatencies(), std::shared_ptr<SdkClock> sdkClock = SdkClock::Manual())
+        : clock(std::move(sdkClock)), ads(std::move(settings), clock) {
         ResetAdsState();
         SceneLoader::beforeSwitch = nullptr;
         RegisterAdsComponents(registry);
@@ -89,7 +90,7 @@ public:
         return controller;
     }
 
-    std::shared_ptr<SdkClock> clock = SdkClock::Manual();
+    std::shared_ptr<SdkClock> clock;
     MobileAds ads;
     AppServices appServices{AppServicesSettings{}, clock};
     HeadlessOs os;
