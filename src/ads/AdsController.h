@@ -155,7 +155,7 @@ private:
 
     void RequestInterstitial1();
     void RequestInterstitial2();
-    // `requestAgain` is the slot's own request, queued when the ad closes.
+    // `requestAgain` is the slot's own request, run when the ad's close reaches the main thread.
     void RequestInterstitial(InterstitialSlot slot, const std::string& unitId, SlotRequest requestAgain);
     void ShowInterstitial(InterstitialSlot slot, SlotRequest requestSlot);
     void RequestRewardBasedVideo();
