@@ -301,5 +301,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
 void Engine::ActivateScene(Scene& scene) {
     scene.running_ = true;
     MarkDirty();
-    for (size_t i = 0; i < scene.roots_.size(); ++i) scene.roots_[i]->RefreshActive();
+    // A copy: a root's Awake may move it to the kept objects (DontDestroyOnLoad).
+    std::vector<GameObject*> roots = scene.roots_;
+    for (GameObject* root : roots) root->RefreshActive();
 }

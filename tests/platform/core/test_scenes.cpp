@@ -103,6 +103,26 @@ TEST_F(SceneTest, UnloadingEndsTheSequencesOfTheRemovedObjects) {
     EXPECT_EQ(resumed, atSwitch);
 }
 
+// Keeps its object across scene loads as soon as it is created, as singletons do.
+class KeepsItself : public Component {
+public:
+    void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
+};
+
+TEST_F(SceneTest, ARootThatKeepsItselfOnCreationDoesNotStopTheNextRootFromStarting) {
+    struct KeptFirst : CodeScenes {
+        using CodeScenes::CodeScenes;
+        void BuildScene(std::string_view name, Scene& staging) override {
+            staging.CreateObject("Kept").AddComponent<KeepsItself>();
+            CodeScenes::BuildScene(name, staging);
+        }
+    } keptFirst{journal};
+    engine.SetSceneSource(&keptFirst);
+    ASSERT_TRUE(engine.LoadSceneNow("Main"));
+    EXPECT_EQ(journal.Count("Main.Awake"), 1);
+    EXPECT_EQ(engine.persistentScene().roots().size(), 1u);
+}
+
 TEST_F(SceneTest, InstantiatingAResourceCreatesItInTheActiveScene) {
     LogCapture log;
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
