@@ -91,7 +91,12 @@ void AdsController::Describe(TypeBuilder<AdsController>& type) {
         .Operation("ShowInterstitial1", &AdsController::ShowInterstitial1)
         .Operation("ShowInterstitial2", &AdsController::ShowInterstitial2)
         .Operation("ShowRewaredVideo", &AdsController::ShowRewaredVideo)
-        .Operation("ShowWatchVideoAD", &AdsController::ShowWatchVideoAD);
+        .Operation("ShowWatchVideoAD", &AdsController::ShowWatchVideoAD)
+        .Operation("SetBannerPosition", &AdsController::SetBannerPosition)
+        .Operation("SetNativeBannerPosition", &AdsController::SetNativeBannerPosition)
+        .Operation("ShowBannerCp", &AdsController::ShowBannerCp)
+        .Operation("ShowCPNative", &AdsController::ShowCPNative)
+        .Operation("ActiveUnActiveLoadingScreen", &AdsController::ActiveUnActiveLoadingScreen);
 }
 
 // ---- the singleton ----

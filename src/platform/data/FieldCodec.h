@@ -113,6 +113,12 @@ A ConvertArgument(const Argument& argument, const std::string& operation) {
     if constexpr (std::is_same_v<A, float>) {
         if (auto* i = std::get_if<int>(&argument)) return static_cast<float>(*i);
     }
+    if constexpr (std::is_same_v<A, bool>) {  // 0 or 1 in scene data
+        if (auto* i = std::get_if<int>(&argument)) return *i != 0;
+    }
+    if constexpr (std::is_enum_v<A>) {  // the enumerator's number
+        if (auto* i = std::get_if<int>(&argument)) return static_cast<A>(*i);
+    }
     if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float> || std::is_same_v<A, std::string> ||
                   std::is_same_v<A, Ref<GameObject>>) {
         if (auto* value = std::get_if<A>(&argument)) return *value;

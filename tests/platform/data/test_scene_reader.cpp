@@ -6,8 +6,11 @@
 
 namespace {
 
+enum class Side { Left, Right };
+
 class Probe : public Component {
 public:
+    Side side = Side::Left;
     int count = 0;
     float speed = 0;
     std::string label;
@@ -27,10 +30,13 @@ public:
         t.Field("target", &Probe::target).Field("sound", &Probe::sound).Field("targets", &Probe::targets);
         t.Field("probe", &Probe::probe).Field("onPress", &Probe::onPress);
         t.Operation("Add", &Probe::Add).Operation("Rename", &Probe::Rename).Operation("Bump", &Probe::Bump);
+        t.Operation("SetFlag", &Probe::SetFlag).Operation("SetSide", &Probe::SetSide);
     }
     void Add(int n) { count += n; }
     void Rename(std::string name) { label = std::move(name); }
     void Bump() { ++count; }
+    void SetFlag(bool value) { flag = value; }
+    void SetSide(Side value) { side = value; }
     // Fields and references are all set before the object is created.
     void Awake() override {
         ++awakeCount;
@@ -122,6 +128,8 @@ TEST_F(ReaderTest, EventListsCallOperationsWithTheirArgument) {
     ProbeAt("Button").onPress.Invoke();
     EXPECT_EQ(counter.count, 3);
     EXPECT_EQ(counter.label, "pressed");
+    EXPECT_TRUE(counter.flag);  // 1 for true
+    EXPECT_EQ(counter.side, Side::Right);  // an enumerator by its number
     engine.Destroy(*engine.activeScene().FindPath("Counter"));
     engine.RunFrame(0.016f);
     ProbeAt("Button").onPress.Invoke();  // the target is gone: skipped
