@@ -56,6 +56,25 @@ TEST_F(RunnerTest, TheAutopilotWinsLevelOneAndExitsWithThreeWhenALevelIsNotWon) 
     EXPECT_NE(Output().find("not finished in 60 frames"), std::string::npos);
 }
 
+TEST_F(RunnerTest, TheLogShowsTheAdsStartUpAndEverySlotLoading) {
+    std::string log = (dir / "log.txt").string();
+    ASSERT_EQ(Run("--scene 1 --level 1 --frames 300 --log " + log), 0) << Output();
+    std::ifstream in(log);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    for (const char* line : {"Initialization complete.", "Banner ad loaded.", "Nativebanner ad loaded.",
+                             "Reward ad loaded."})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    size_t first = text.find("Interstitial ad loaded.");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("Interstitial ad loaded.", first + 1), std::string::npos);  // both slots
+
+    // Offline: no slot loads.
+    ASSERT_EQ(Run("--scene 1 --level 1 --frames 300 --network none --log " + log), 0) << Output();
+    std::ifstream offline(log);
+    std::string offlineText(std::istreambuf_iterator<char>(offline), {});
+    EXPECT_EQ(offlineText.find("Banner ad loaded."), std::string::npos) << offlineText;
+}
+
 TEST_F(RunnerTest, BadOptionsExitWithTwoAndBadDataWithOne) {
     EXPECT_EQ(Run("--frames nine"), 2);
     EXPECT_NE(Output().find("usage: shuttle-run"), std::string::npos);
