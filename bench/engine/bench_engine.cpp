@@ -78,6 +78,23 @@ void BM_LoadDrivingScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDrivingScene)->Unit(benchmark::kMillisecond);
 
+// A frame of the driving scene at level 1 with the van driving: physics, the vehicle, the mission,
+// the ads controller and the GUI pass, all backends headless.
+void BM_DrivingSceneFrame(benchmark::State& state) {
+    ResetProcessState();
+    LevelsGUI::levelNumber = 1;
+    Game game(GameSetup::InMemory(SR_SOURCE_DIR "/data"));
+    if (!game.LoadScene("1")) state.SkipWithError("the driving scene did not load");
+    game.input().SetAxis("Vertical", 0.3f);
+    game.RunFrames(600, 1.0f / 60.0f);  // ads loaded, van rolling
+    long before = g_allocations.load();
+    for (auto _ : state) game.engine().RunFrame(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    ResetProcessState();
+}
+BENCHMARK(BM_DrivingSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
 }  // namespace
 
 BENCHMARK_MAIN();

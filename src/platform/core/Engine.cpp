@@ -11,6 +11,10 @@ Engine* g_current = nullptr;
 
 Engine::Engine() : active_(std::make_unique<Scene>("Untitled")), previous_(g_current) {
     g_current = this;
+    // Room for what a busy frame queues, so destroying and starting things does not allocate.
+    destroyQueue_.reserve(256);
+    pendingStart_.reserve(256);
+    startSnapshot_.reserve(256);
     persistent_.running_ = true;
     active_->running_ = true;
 }

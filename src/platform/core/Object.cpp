@@ -8,6 +8,7 @@ struct Slot {
     uint32_t generation = 1;
 };
 struct SlotTable {
+    SlotTable() { free.reserve(4096); }  // freeing objects in play does not allocate
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
     std::vector<uint32_t> free;
     int live = 0;
