@@ -1,0 +1,106 @@
+#include "platform/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace {
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+MixerAudio::MixerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game plays silently");
+        return;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("No sound device (") + Mix_GetError() + "): the game plays silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    channelVoices_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
+    open_ = true;
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {
+    auto [it, added] = chunks_.try_emplace(clip.file, nullptr);
+    if (added) {
+        it->second = Mix_LoadWAV(clip.file.c_str());
+        if (!it->second) Log::Error("Sound " + clip.path + ": cannot decode " + clip.file + ": " + Mix_GetError());
+    }
+    return it->second;
+}
+
+int MixerAudio::FreeChannel() {
+    int channel = Mix_GroupAvailable(-1);
+    if (channel >= 0 || channelCount() >= kMaxChannels) return channel;
+    int first = channelCount();
+    channelVoices_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(first * 2, kMaxChannels))), 0);
+    return channelCount() > first ? first : -1;
+}
+
+int MixerAudio::Start(const AudioClip& clip, float volume, bool loop, const std::string& owner) {
+    if (!open_) return 0;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return 0;
+    int channel = FreeChannel();
+    if (channel < 0) {
+        if (!warnedNoChannel_)
+            Log::Warning("All " + std::to_string(kMaxChannels) + " sound channels are busy: " + clip.path + " of " +
+                         owner + " and later sounds are dropped while they are");
+        warnedNoChannel_ = true;
+        return 0;
+    }
+    warnedNoChannel_ = false;
+    Mix_Volume(channel, MixerVolume(volume));  // before it starts, so no first buffer is louder
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("Sound " + clip.path + " did not start: " + Mix_GetError());
+        return 0;
+    }
+    int voice = nextVoice_++;
+    channelVoices_[static_cast<size_t>(channel)] = voice;
+    return voice;
+}
+
+int MixerAudio::ChannelOf(int voice) const {
+    if (voice <= 0) return -1;
+    auto it = std::find(channelVoices_.begin(), channelVoices_.end(), voice);
+    return it == channelVoices_.end() ? -1 : static_cast<int>(it - channelVoices_.begin());
+}
+
+void MixerAudio::Pause(int voice) {
+    if (int channel = ChannelOf(voice); channel >= 0 && Mix_Playing(channel)) Mix_Pause(channel);
+}
+
+void MixerAudio::Resume(int voice) {
+    if (int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
+}
+
+void MixerAudio::Stop(int voice) {
+    if (int channel = ChannelOf(voice); channel >= 0) {
+        Mix_HaltChannel(channel);
+        channelVoices_[static_cast<size_t>(channel)] = 0;
+    }
+}
+
+bool MixerAudio::IsPlaying(int voice) const {
+    int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
+}
+
+void MixerAudio::SetMasterVolume(float volume) {
+    if (open_) Mix_MasterVolume(MixerVolume(volume));
+}

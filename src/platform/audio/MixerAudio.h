@@ -1,0 +1,51 @@
+// The desktop sound device on SDL2_mixer. Clips are decoded once per file and kept; each Start
+// takes a free mixer channel (more are added when all are busy, up to kMaxChannels) and returns a
+// voice id that follows its sound until the channel is reused, so a stale id never touches a
+// newer sound. Without a sound device (a server, CI) it logs one warning and stays silent:
+// Start returns 0 and nothing plays. One MixerAudio at a time; SDL_mixer is process-wide.
+//
+//   MixerAudio audio;                                    // opens the default device
+//   int voice = audio.Start(clip, 0.6f, true, "Music");  // loops until stopped
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+class MixerAudio final : public AudioDevice {
+public:
+    static constexpr int kInitialChannels = 16;
+    static constexpr int kMaxChannels = 64;
+
+    MixerAudio();
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    int Start(const AudioClip& clip, float volume, bool loop, const std::string& owner) override;
+    void Pause(int voice) override;
+    void Resume(int voice) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) const override;
+    void SetMasterVolume(float volume) override;
+
+    bool silent() const { return !open_; }
+    // Files decoded so far (those that failed included: each is tried once).
+    int loadedClipCount() const { return static_cast<int>(chunks_.size()); }
+    int channelCount() const { return static_cast<int>(channelVoices_.size()); }
+
+private:
+    Mix_Chunk* Chunk(const AudioClip& clip);
+    int FreeChannel();
+    int ChannelOf(int voice) const;  // -1 once the voice's channel went to another sound
+
+    bool open_ = false;
+    bool warnedNoChannel_ = false;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // nullptr: the file could not be decoded
+    std::vector<int> channelVoices_;                     // the voice last started on each channel
+    int nextVoice_ = 1;
+};

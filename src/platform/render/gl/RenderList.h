@@ -1,0 +1,68 @@
+// What one frame shows, gathered from the scenes without touching OpenGL: the camera (the enabled
+// Camera with the highest depth; the first in tree order on a tie), its view and projection, the
+// sun (the first enabled Light, or a default one), every enabled MeshRenderer on an active object
+// with its world matrix and drawn colour, and the first enabled CarController for the HUD.
+// Camera, light and vehicle pointers are valid until the end of the frame they were collected in.
+// Collect keeps its storage, so a steady frame allocates nothing.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/gl/Mat4.h"
+#include "platform/render/gl/PrimitiveMesh.h"
+
+class Camera;
+class CarController;
+class Engine;
+class Light;
+class Scene;
+class Transform;
+
+struct DrawItem {
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    Mat4 model;
+    std::array<float, 9> normalMatrix{};
+    Color color;
+    bool mirrored = false;  // a negative scale turns the triangles' winding around
+};
+
+class RenderList {
+public:
+    static constexpr float kNearPlane = 0.3f;
+    static constexpr float kFarPlane = 1000.0f;
+    // High in the sky, from behind the player's left shoulder on a level that faces +Z.
+    static constexpr Vec3 kDefaultSunAngles{50, -30, 0};
+
+    // `aspect` is the screen's width over its height.
+    void Collect(Engine& engine, float aspect);
+
+    const Camera* camera() const { return camera_; }  // nullptr: nothing to draw but the sky
+    const Mat4& view() const { return view_; }
+    const Mat4& projection() const { return projection_; }
+    const Mat4& viewProjection() const { return viewProjection_; }
+    Vec3 eye() const { return eye_; }
+    Vec3 towardSun() const { return towardSun_; }  // unit vector from the ground to the light
+    Color sunColor() const { return sunColor_; }   // the light's colour times its intensity
+    const std::vector<DrawItem>& items() const { return items_; }
+    const CarController* vehicle() const { return vehicle_; }
+
+    // The object's local-to-world matrix through all its parents, scale included.
+    static Mat4 WorldMatrix(const Transform& transform);
+
+private:
+    void Visit(const Scene& scene);
+    void WarnUnknownMesh(const std::string& name);
+
+    const Camera* camera_ = nullptr;
+    const Light* light_ = nullptr;
+    const CarController* vehicle_ = nullptr;
+    Mat4 view_, projection_, viewProjection_;
+    Vec3 eye_;
+    Vec3 towardSun_;
+    Color sunColor_;
+    std::vector<DrawItem> items_;
+    std::vector<std::string> unknownMeshes_;  // each warned about once
+};

@@ -1,0 +1,246 @@
+#include "platform/render/gl/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/render/gl/ScreenshotFile.h"
+#include "platform/vehicle/CarController.h"
+
+namespace {
+// Ambient light from above and from below, so faces turned away from the sun keep their shape.
+constexpr Vec3 kSkyAmbient{0.42f, 0.46f, 0.52f};
+constexpr Vec3 kGroundAmbient{0.26f, 0.24f, 0.22f};
+constexpr float kHudMargin = 16;     // pixels from the top-left corner
+constexpr float kHudShadowOffset = 1;  // font units
+
+const char* const kSceneVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec3 uEye;
+out vec3 vNormal;
+out float vDistance;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vDistance = distance(world.xyz, uEye);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kSceneFragmentShader = R"(
+in vec3 vNormal;
+in float vDistance;
+uniform vec3 uColor;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uHaze;
+uniform float uHazeDensity;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+    vec3 lit = uColor * (ambient + uSunColor * max(dot(n, uTowardSun), 0.0));
+    float haze = 1.0 - exp(-uHazeDensity * vDistance);
+    fragColor = vec4(mix(lit, uHaze, haze), 1.0);
+}
+)";
+
+// stb_easy_font vertices: x, y, z floats and a colour; only x and y are used.
+const char* const kHudVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+uniform vec2 uOrigin;
+uniform float uScale;
+void main() {
+    vec2 pixel = uOrigin + aPosition * uScale;
+    gl_Position = vec4(pixel.x / uScreen.x * 2.0 - 1.0, 1.0 - pixel.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kHudFragmentShader = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+}  // namespace
+
+Renderer::Renderer(Engine& engine, Window& window)
+    : engine_(engine), window_(window), gl_(window.gl()), sceneShader_(gl_), hudShader_(gl_) {
+    std::string error;
+    if (!sceneShader_.Build(window.shaderPreamble(), kSceneVertexShader, kSceneFragmentShader, error) ||
+        !hudShader_.Build(window.shaderPreamble(), kHudVertexShader, kHudFragmentShader, error))
+        throw std::runtime_error("Renderer: " + error);
+    scene_ = {sceneShader_.Uniform("uViewProjection"), sceneShader_.Uniform("uModel"),
+              sceneShader_.Uniform("uNormalMatrix"),   sceneShader_.Uniform("uColor"),
+              sceneShader_.Uniform("uEye"),            sceneShader_.Uniform("uTowardSun"),
+              sceneShader_.Uniform("uSunColor"),       sceneShader_.Uniform("uSkyAmbient"),
+              sceneShader_.Uniform("uGroundAmbient"),  sceneShader_.Uniform("uHaze"),
+              sceneShader_.Uniform("uHazeDensity")};
+    hudUniforms_ = {hudShader_.Uniform("uScreen"), hudShader_.Uniform("uOrigin"), hudShader_.Uniform("uScale"),
+                    hudShader_.Uniform("uColor")};
+    for (int kind = 0; kind < kPrimitiveMeshCount; ++kind) Upload(static_cast<PrimitiveMesh>(kind));
+    BuildHudBuffers();
+    engine_.AddHook(*this);
+}
+
+Renderer::~Renderer() {
+    engine_.RemoveHook(*this);
+    auto release = [&](GpuMesh& mesh) {
+        gl_.DeleteVertexArrays(1, &mesh.vertexArray);
+        gl_.DeleteBuffers(1, &mesh.vertexBuffer);
+        gl_.DeleteBuffers(1, &mesh.indexBuffer);
+    };
+    for (GpuMesh& mesh : meshes_) release(mesh);
+    release(hudMesh_);
+}
+
+void Renderer::Upload(PrimitiveMesh kind) {
+    MeshData data = BuildPrimitiveMesh(kind);
+    GpuMesh& mesh = meshes_[static_cast<size_t>(kind)];
+    gl_.GenVertexArrays(1, &mesh.vertexArray);
+    gl_.BindVertexArray(mesh.vertexArray);
+    gl_.GenBuffers(1, &mesh.vertexBuffer);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gl_.GenBuffers(1, &mesh.indexBuffer);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    gl_.BindVertexArray(0);
+}
+
+void Renderer::BuildHudBuffers() {
+    // OpenGL ES has no quads: each of the font's quads is two triangles of a fixed index list.
+    std::vector<uint16_t> indices;
+    indices.reserve(HudText::kMaxQuads * 6);
+    for (int q = 0; q < HudText::kMaxQuads; ++q) {
+        auto first = static_cast<uint16_t>(q * 4);
+        indices.insert(indices.end(), {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), first,
+                                       static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
+    }
+    gl_.GenVertexArrays(1, &hudMesh_.vertexArray);
+    gl_.BindVertexArray(hudMesh_.vertexArray);
+    gl_.GenBuffers(1, &hudMesh_.vertexBuffer);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, hudMesh_.vertexBuffer);
+    gl_.BufferData(GL_ARRAY_BUFFER, HudText::kMaxQuads * 4 * HudText::kBytesPerVertex, nullptr, GL_DYNAMIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, HudText::kBytesPerVertex, nullptr);
+    gl_.GenBuffers(1, &hudMesh_.indexBuffer);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, hudMesh_.indexBuffer);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    gl_.BindVertexArray(0);
+}
+
+void Renderer::OnRender() {
+    int width = window_.width(), height = window_.height();
+    gl_.Viewport(0, 0, width, height);
+    gl_.ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    list_.Collect(engine_, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    if (list_.camera()) DrawScene();
+}
+
+void Renderer::DrawScene() {
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LESS);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    gl_.UseProgram(sceneShader_.id());
+    gl_.UniformMatrix4fv(scene_.viewProjection, 1, GL_FALSE, list_.viewProjection().data());
+    Vec3 eye = list_.eye(), sun = list_.towardSun();
+    Color sunColor = list_.sunColor();
+    gl_.Uniform3f(scene_.eye, eye.x, eye.y, eye.z);
+    gl_.Uniform3f(scene_.towardSun, sun.x, sun.y, sun.z);
+    gl_.Uniform3f(scene_.sunColor, sunColor.r, sunColor.g, sunColor.b);
+    gl_.Uniform3f(scene_.skyAmbient, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+    gl_.Uniform3f(scene_.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+    gl_.Uniform3f(scene_.haze, kSkyColor.r, kSkyColor.g, kSkyColor.b);
+    gl_.Uniform1f(scene_.hazeDensity, kHazeDensity);
+
+    const GpuMesh* bound = nullptr;
+    bool mirrored = false;
+    // The meshes wind counter-clockwise about their normals in the left-handed world; the view's
+    // flip to OpenGL's right-handed eye space shows their front faces clockwise.
+    gl_.FrontFace(GL_CW);
+    for (const DrawItem& item : list_.items()) {
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(item.mesh)];
+        if (&mesh != bound) {
+            gl_.BindVertexArray(mesh.vertexArray);
+            bound = &mesh;
+        }
+        if (item.mirrored != mirrored) {
+            mirrored = item.mirrored;
+            gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
+        }
+        gl_.UniformMatrix4fv(scene_.model, 1, GL_FALSE, item.model.data());
+        gl_.UniformMatrix3fv(scene_.normalMatrix, 1, GL_FALSE, item.normalMatrix.data());
+        gl_.Uniform3f(scene_.color, item.color.r, item.color.g, item.color.b);
+        gl_.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
+    }
+    gl_.BindVertexArray(0);
+}
+
+void Renderer::OnGuiEnd() {
+    if (list_.vehicle()) DrawHud();
+    if (!screenshotPath_.empty()) SaveScreenshot();
+    window_.Swap();
+}
+
+void Renderer::DrawHud() {
+    char readout[48];
+    HudText::FormatVehicleReadout(list_.vehicle()->speed, list_.vehicle()->gear(), readout);
+    hud_.Layout(readout);
+    int width = window_.width(), height = window_.height();
+    // Readable from across the desk: a capital letter is about 1/30 of the screen's height.
+    float scale = std::max(2.0f, static_cast<float>(height) / (30.0f * HudText::kLineHeight));
+
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.UseProgram(hudShader_.id());
+    gl_.BindVertexArray(hudMesh_.vertexArray);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, hudMesh_.vertexBuffer);
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, hud_.quadCount() * 4 * HudText::kBytesPerVertex, hud_.vertices());
+    gl_.Uniform2f(hudUniforms_.screen, static_cast<float>(width), static_cast<float>(height));
+    gl_.Uniform1f(hudUniforms_.scale, scale);
+    // A dark copy under the text keeps it readable over sky and road alike.
+    const struct {
+        float offset;
+        Color color;
+    } passes[] = {{kHudShadowOffset * scale, {0, 0, 0, 1}}, {0, Color::White()}};
+    for (const auto& pass : passes) {
+        gl_.Uniform2f(hudUniforms_.origin, kHudMargin + pass.offset, kHudMargin + pass.offset);
+        gl_.Uniform4f(hudUniforms_.color, pass.color.r, pass.color.g, pass.color.b, pass.color.a);
+        gl_.DrawElements(GL_TRIANGLES, hud_.quadCount() * 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    gl_.BindVertexArray(0);
+}
+
+void Renderer::SaveScreenshot() {
+    int width = window_.width(), height = window_.height();
+    screenshotPixels_.resize(static_cast<size_t>(width) * height * 4);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, screenshotPixels_.data());
+    std::string error;
+    if (WriteScreenshotPng(screenshotPath_, width, height, screenshotPixels_, error))
+        Log::Info("Screenshot saved to " + screenshotPath_);
+    else
+        Log::Warning("Screenshot not saved: " + error);
+    screenshotPath_.clear();
+}

@@ -1,0 +1,71 @@
+// The desktop renderer, a frame hook: in the render pass it clears to the sky and draws every
+// enabled MeshRenderer from the chosen camera (RenderList says which), lit by the sun plus a sky
+// and ground ambient, with distance haze; at the end of the GUI pass it draws the HUD (the van's
+// speed reading and gear), saves a requested screenshot and swaps the window's buffers. Add it
+// after the hooks that draw GUI, so their drawing lands before the swap.
+//
+//   Renderer renderer(engine, *window);
+//   renderer.RequestScreenshot("/tmp/shots/start.png");  // written at the end of the next frame
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/gl/HudText.h"
+#include "platform/render/gl/PrimitiveMesh.h"
+#include "platform/render/gl/RenderList.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/Window.h"
+
+class Renderer final : public FrameHook {
+public:
+    static constexpr Color kSkyColor{0.58f, 0.76f, 0.93f, 1};
+    static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
+
+    // Throws std::runtime_error with the driver's log when the shaders do not build.
+    Renderer(Engine& engine, Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Saves the next frame, HUD included, as a PNG at `path`; a failure is logged.
+    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    // What the last render pass drew.
+    const RenderList& lastFrame() const { return list_; }
+
+    void OnRender() override;
+    void OnGuiEnd() override;
+
+private:
+    struct GpuMesh {
+        GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    void Upload(PrimitiveMesh kind);
+    void BuildHudBuffers();
+    void DrawScene();
+    void DrawHud();
+    void SaveScreenshot();
+
+    Engine& engine_;
+    Window& window_;
+    const GlApi& gl_;
+    ShaderProgram sceneShader_, hudShader_;
+    std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+    GpuMesh hudMesh_;
+    RenderList list_;
+    HudText hud_;
+    std::string screenshotPath_;
+    std::vector<uint8_t> screenshotPixels_;
+
+    struct SceneUniforms {
+        GLint viewProjection, model, normalMatrix, color, eye, towardSun, sunColor, skyAmbient, groundAmbient, haze,
+            hazeDensity;
+    } scene_{};
+    struct HudUniforms {
+        GLint screen, origin, scale, color;
+    } hudUniforms_{};
+};

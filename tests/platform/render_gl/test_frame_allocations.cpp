@@ -1,0 +1,38 @@
+// A steady frame of the driving scene gathers what it draws and lays out the HUD without allocating.
+#include "../../support/GameFixture.h"
+
+#include "AllocationCounter.h"
+#include "flow/LevelsGUI.h"
+#include "platform/render/gl/HudText.h"
+#include "platform/render/gl/RenderList.h"
+#include "platform/vehicle/CarController.h"
+
+namespace {
+
+struct DrivingScene : GameFixture {
+    DrivingScene() {
+        LevelsGUI::levelNumber = 1;
+        EXPECT_TRUE(game.LoadScene("1"));
+        Frames(2);
+    }
+};
+
+TEST_F(DrivingScene, GatheringTheFrameAndTheHudAllocatesNothingOnceWarm) {
+    RenderList list;
+    HudText hud;
+    char readout[48];
+    list.Collect(game.engine(), 1.6f);
+    ASSERT_GT(list.items().size(), 5u);
+    ASSERT_NE(list.camera(), nullptr);
+    ASSERT_NE(list.vehicle(), nullptr);
+
+    AllocationCounter allocations;
+    for (int frame = 0; frame < 3; ++frame) {
+        list.Collect(game.engine(), 1.6f);
+        HudText::FormatVehicleReadout(list.vehicle()->speed, list.vehicle()->gear(), readout);
+        hud.Layout(readout);
+    }
+    EXPECT_EQ(allocations.count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The real renderer in a window, on OpenGL ES 3.0 and on OpenGL 3.3 core. Runs on a display or,
+// without one, on SDL's offscreen driver where Mesa offers it; skipped when neither works.
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "RenderedFrame.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Window.h"
+#include "platform/vehicle/CarController.h"
+
+namespace {
+
+bool Near(Rgb got, Color want, int tolerance = 3) {
+    auto close = [&](int channel, float value) { return std::abs(channel - static_cast<int>(value * 255 + 0.5f)) <= tolerance; };
+    return close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b);
+}
+
+std::string Describe(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class GlRender : public ::testing::TestWithParam<GlProfile> {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.width = 320;
+        options.height = 200;
+        options.vsync = false;
+        options.profile = GetParam();
+        options.allowOffscreen = true;  // draws without a display where Mesa can
+        window = Window::Open(options);
+        if (!window) GTEST_SKIP() << "no display with this OpenGL profile";
+        renderer = std::make_unique<Renderer>(engine, *window);
+        GameObject& eye = engine.CreateObject("Eye");
+        eye.AddComponent<Camera>();
+    }
+    void TearDown() override { renderer.reset(); }
+
+    MeshRenderer& Box(const char* name, Vec3 position, Vec3 scale, Color color) {
+        GameObject& object = engine.CreateObject(name);
+        object.transform().SetPosition(position);
+        object.transform().SetLocalScale(scale);
+        auto& mesh = object.AddComponent<MeshRenderer>();
+        mesh.material().color = color;
+        return mesh;
+    }
+
+    std::unique_ptr<Window> window;  // outlives the engine's hooks
+    Engine engine;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_P(GlRender, DrawsLitObjectsWhereTheCameraSeesThemOverTheSky) {
+    Box("Red", {0, 0, 6}, {2, 2, 0.2f}, {0.9f, 0.1f, 0.1f, 1});
+    Box("Green", {3.5f, 0, 8}, {1, 1, 1}, {0.1f, 0.9f, 0.1f, 1});
+    Box("Blue", {0, 2.2f, 8}, {1, 1, 1}, {0.1f, 0.1f, 0.9f, 1});
+    Box("Behind", {0, 0, -5}, {3, 3, 3}, {1, 1, 1, 1});
+    RenderedFrame frame = RenderedFrame::Capture(engine, *renderer, "primitives.png");
+    ASSERT_FALSE(frame.empty());
+    ASSERT_EQ(frame.width(), window->width());
+
+    EXPECT_TRUE(Near(frame.At(0, 0), Renderer::kSkyColor)) << Describe(frame.At(0, 0));
+    EXPECT_TRUE(Near(frame.At(frame.width() - 1, frame.height() - 1), Renderer::kSkyColor));
+    Rgb red = frame.AtWorld({0, 0, 5.9f}), green = frame.AtWorld({3.5f, 0, 7.5f}), blue = frame.AtWorld({0, 2.2f, 7.5f});
+    EXPECT_TRUE(red.r > 120 && red.g < 60 && red.b < 60) << Describe(red);
+    EXPECT_TRUE(green.g > 120 && green.r < 60 && green.b < 60) << "right of centre: " << Describe(green);
+    EXPECT_TRUE(blue.b > 120 && blue.r < 60 && blue.g < 60) << "above the centre: " << Describe(blue);
+    // Faces turned to the sun are brighter than faces turned away from it.
+    // The default sun stands high in front: the top of a cube is brighter than its face toward us.
+    Box("Cube", {-2.5f, -2, 7}, {1.5f, 1.5f, 1.5f}, {0.6f, 0.6f, 0.6f, 1});
+    RenderedFrame lit = RenderedFrame::Capture(engine, *renderer);
+    Rgb top = lit.AtWorld({-2.5f, -1.25f, 7}), front = lit.AtWorld({-2.5f, -2, 6.25f});
+    EXPECT_GT(top.r, front.r + 10) << "top " << Describe(top) << ", front " << Describe(front);
+}
+
+TEST_P(GlRender, TheHudShowsTheVanReadoutOnlyWithAVan) {
+    auto whitePixels = [](const RenderedFrame& frame) {
+        int count = 0;
+        for (int y = 0; y < frame.height() / 3; ++y)
+            for (int x = 0; x < frame.width() / 2; ++x) {
+                Rgb c = frame.At(x, y);
+                count += c.r > 240 && c.g > 240 && c.b > 240;
+            }
+        return count;
+    };
+    EXPECT_EQ(whitePixels(RenderedFrame::Capture(engine, *renderer)), 0);
+    engine.CreateObject("Van").AddComponent<CarController>();
+    EXPECT_GT(whitePixels(RenderedFrame::Capture(engine, *renderer)), 50);
+}
+
+TEST_P(GlRender, WithoutACameraTheFrameIsSky) {
+    engine.activeScene().roots()[0]->GetComponent<Camera>()->SetEnabled(false);
+    Box("Red", {0, 0, 6}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+    RenderedFrame frame = RenderedFrame::Capture(engine, *renderer);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(Near(frame.At(frame.width() / 2, frame.height() / 2), Renderer::kSkyColor));
+}
+
+TEST_P(GlRender, ASteadyFrameAllocatesNothing) {
+    for (int i = 0; i < 20; ++i) Box("Box", {static_cast<float>(i % 5), 0, 5.0f + i}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1});
+    engine.CreateObject("Van").AddComponent<CarController>();
+    engine.RunFrame(1.0f / 60);
+    AllocationCounter allocations;
+    for (int i = 0; i < 3; ++i) {
+        renderer->OnRender();
+        renderer->OnGuiEnd();
+    }
+    EXPECT_EQ(allocations.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GlRender, ::testing::Values(GlProfile::Es30, GlProfile::Core33),
+                         [](const auto& info) { return info.param == GlProfile::Es30 ? "Es30" : "Core33"; });
+
+}  // namespace

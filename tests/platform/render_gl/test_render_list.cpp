@@ -1,0 +1,204 @@
+// Gathering a frame without OpenGL: the camera chosen and its matrices, the sun, and what is drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/RenderList.h"
+#include "platform/vehicle/CarController.h"
+
+namespace {
+
+// Where a world point lands: x to the right and y up in -1..1, z the depth from -1 (near) to 1 (far).
+Vec3 OnScreen(const RenderList& list, Vec3 world) { return list.viewProjection().TransformPoint(world); }
+
+void ExpectNear(Vec3 got, Vec3 want, float tolerance = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+struct CameraPose {
+    Vec3 position, angles;
+};
+
+class CameraMatrices : public ::testing::TestWithParam<CameraPose> {};
+
+TEST_P(CameraMatrices, ShowWhatIsAheadInTheCentreTheRightOnTheRightAndUpAbove) {
+    Engine engine;
+    GameObject& eye = engine.CreateObject("Eye");
+    eye.transform().SetPosition(GetParam().position);
+    eye.transform().SetEulerAngles(GetParam().angles);
+    eye.AddComponent<Camera>();
+    RenderList list;
+    list.Collect(engine, 16.0f / 9.0f);
+
+    const Transform& t = eye.transform();
+    Vec3 ahead = t.position() + t.forward() * 10;
+    Vec3 centre = OnScreen(list, ahead);
+    EXPECT_NEAR(centre.x, 0, 1e-4f);
+    EXPECT_NEAR(centre.y, 0, 1e-4f);
+    EXPECT_GT(centre.z, -1);
+    EXPECT_LT(centre.z, 1);
+    EXPECT_GT(OnScreen(list, ahead + t.right() * 2).x, 0.1f) << "the picture is mirrored";
+    EXPECT_GT(OnScreen(list, ahead + t.up() * 2).y, 0.1f) << "the picture is upside down";
+    EXPECT_LT(OnScreen(list, t.position() + t.forward() * 2).z, centre.z) << "nearer must be shallower";
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, CameraMatrices,
+                         ::testing::Values(CameraPose{{0, 0, 0}, {0, 0, 0}}, CameraPose{{5, 2, -10}, {14, 0, 0}},
+                                           CameraPose{{-3, 4, 7}, {10, 90, 0}}, CameraPose{{0, 1, 0}, {-20, 225, 15}}));
+
+TEST(CameraMatrices, FieldOfViewIsVerticalAndClipPlanesMapToTheDepthRange) {
+    Engine engine;
+    GameObject& eye = engine.CreateObject("Eye");
+    eye.AddComponent<Camera>().fieldOfView = 60;
+    RenderList list;
+    const float aspect = 2;
+    list.Collect(engine, aspect);
+    const float d = 20, halfHeight = d * std::tan(30 * kDegToRad);
+    ExpectNear(OnScreen(list, {0, halfHeight, d}), {0, 1, OnScreen(list, {0, 0, d}).z});
+    EXPECT_NEAR(OnScreen(list, {halfHeight * aspect, 0, d}).x, 1, 1e-4f);
+    EXPECT_NEAR(OnScreen(list, {0, 0, RenderList::kNearPlane}).z, -1, 1e-4f);
+    EXPECT_NEAR(OnScreen(list, {0, 0, RenderList::kFarPlane}).z, 1, 1e-3f);
+    ExpectNear(list.eye(), {0, 0, 0});
+}
+
+TEST(CameraChoice, TheEnabledCameraWithTheHighestDepthOnAnActiveObjectIsDrawn) {
+    Engine engine;
+    auto add = [&](const char* name, float depth) -> Camera& {
+        auto& camera = engine.CreateObject(name).AddComponent<Camera>();
+        camera.depth = depth;
+        return camera;
+    };
+    Camera& low = add("Low", -1);
+    Camera& first = add("First", 2);
+    Camera& tie = add("Tie", 2);
+    add("Disabled", 9).SetEnabled(false);
+    add("Inactive", 8).gameObject().SetActive(false);
+    RenderList list;
+
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.camera(), &first) << "on a tie the first in tree order wins";
+    first.SetEnabled(false);
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.camera(), &tie);
+    tie.gameObject().SetActive(false);
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.camera(), &low);
+    low.SetEnabled(false);
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.camera(), nullptr);
+}
+
+TEST(DrawnObjects, EnabledRenderersOnActiveObjectsWithTheColourTheyDraw) {
+    Engine engine;
+    auto red = std::make_shared<Material>();
+    red->color = {1, 0, 0, 1};
+    auto add = [&](const char* name, Transform* parent = nullptr) -> MeshRenderer& {
+        auto& renderer = engine.CreateObject(name, parent).AddComponent<MeshRenderer>();
+        renderer.sharedMaterial = red;
+        return renderer;
+    };
+    add("Shared").mesh = "sphere";
+    add("OwnCopy").material().color = {0, 0, 1, 1};
+    add("Disabled").SetEnabled(false);
+    GameObject& hidden = engine.CreateObject("Hidden");
+    add("UnderHidden", &hidden.transform());
+    hidden.SetActive(false);
+    add("NoMaterial").sharedMaterial = nullptr;
+    RenderList list;
+    list.Collect(engine, 1);
+
+    ASSERT_EQ(list.items().size(), 3u);
+    EXPECT_EQ(list.items()[0].mesh, PrimitiveMesh::Sphere);
+    EXPECT_EQ(list.items()[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(list.items()[1].color, (Color{0, 0, 1, 1})) << "the own copy is drawn";
+    EXPECT_EQ(red->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(list.items()[2].color, Color::White());
+}
+
+TEST(DrawnObjects, WorldMatrixCarriesEveryParentsPositionRotationAndScale) {
+    Engine engine;
+    GameObject& root = engine.CreateObject("Root");
+    root.transform().SetLocalPosition({1, 2, 3});
+    root.transform().SetLocalEulerAngles({0, 30, 0});
+    root.transform().SetLocalScale({2, 1, 0.5f});
+    GameObject& middle = engine.CreateObject("Middle", &root.transform());
+    middle.transform().SetLocalPosition({0, 1, 2});
+    middle.transform().SetLocalEulerAngles({10, 0, 20});
+    middle.transform().SetLocalScale({1, 3, 1});
+    middle.AddComponent<MeshRenderer>();
+    GameObject& leaf = engine.CreateObject("Leaf", &middle.transform());
+    leaf.transform().SetLocalPosition({1, 0, 0});
+    leaf.transform().SetLocalScale({-1, 1, 1});
+    leaf.AddComponent<MeshRenderer>();
+    RenderList list;
+    list.Collect(engine, 1);
+
+    ASSERT_EQ(list.items().size(), 2u);
+    const DrawItem& item = list.items()[1];
+    for (Vec3 p : {Vec3{}, Vec3{0.5f, 0.5f, 0.5f}, Vec3{-0.5f, 0.2f, 0.1f}})
+        ExpectNear(item.model.TransformPoint(p), leaf.transform().TransformPoint(p));
+    EXPECT_TRUE(item.mirrored);
+    EXPECT_FALSE(list.items()[0].mirrored);
+
+    // Normals stay perpendicular to the surface under the non-uniform scale.
+    const auto& n = item.normalMatrix;
+    auto normalToWorld = [&](Vec3 v) {
+        return Vec3{n[0] * v.x + n[3] * v.y + n[6] * v.z, n[1] * v.x + n[4] * v.y + n[7] * v.z,
+                    n[2] * v.x + n[5] * v.y + n[8] * v.z};
+    };
+    Vec3 normal = Vec3{1, 1, 0}.Normalized(), tangent = Vec3{1, -1, 0}.Normalized();
+    Vec3 worldTangent = item.model.TransformPoint(tangent) - item.model.TransformPoint({});
+    EXPECT_NEAR(Dot(normalToWorld(normal), worldTangent), 0, 1e-4f);
+}
+
+TEST(Sun, TheFirstEnabledLightShinesAlongItsForwardWithItsColourTimesIntensity) {
+    Engine engine;
+    RenderList list;
+    list.Collect(engine, 1);
+    ExpectNear(list.towardSun(), -(Quat::Euler(RenderList::kDefaultSunAngles) * Vec3::Forward()));
+    EXPECT_GT(list.towardSun().y, 0.5f) << "the default sun stands high";
+    EXPECT_EQ(list.sunColor(), (Color{1, 1, 1, 1}));
+
+    GameObject& off = engine.CreateObject("Off");
+    off.AddComponent<Light>().SetEnabled(false);
+    GameObject& sun = engine.CreateObject("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});  // straight down
+    Light& light = sun.AddComponent<Light>();
+    light.color = {1, 0.5f, 0, 1};
+    light.intensity = 0.5f;
+    engine.CreateObject("Second").AddComponent<Light>();
+    list.Collect(engine, 1);
+    ExpectNear(list.towardSun(), {0, 1, 0});
+    EXPECT_EQ(list.sunColor(), (Color{0.5f, 0.25f, 0, 1}));
+}
+
+TEST(DrawnObjects, AnUnknownMeshIsSkippedWithOneWarning) {
+    Engine engine;
+    engine.CreateObject("Odd").AddComponent<MeshRenderer>().mesh = "teapot";
+    engine.CreateObject("Box").AddComponent<MeshRenderer>();
+    LogCapture log;
+    RenderList list;
+    list.Collect(engine, 1);
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.items().size(), 1u);
+    EXPECT_EQ(log.Count("'teapot'"), 1);
+    EXPECT_TRUE(log.Contains("'teapot'", LogLevel::Warning));
+}
+
+TEST(Vehicle, TheFirstEnabledCarControllerIsTheHudsVan) {
+    Engine engine;
+    engine.CreateObject("Parked").AddComponent<CarController>().SetEnabled(false);
+    CarController& van = engine.CreateObject("Van").AddComponent<CarController>();
+    RenderList list;
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.vehicle(), &van);
+}
+
+}  // namespace
