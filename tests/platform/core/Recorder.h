@@ -2,13 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Engine.h"
 
 struct Journal {
     std::vector<std::string> entries;
-    void Add(std::string entry) { entries.push_back(std::move(entry)); }
+    void Add(std::string_view entry) { entries.emplace_back(entry); }
     int Count(const std::string& entry) const {
         int n = 0;
         for (auto& e : entries) n += e == entry;
