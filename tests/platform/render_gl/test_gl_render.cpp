@@ -2,8 +2,11 @@
 // without one, on SDL's offscreen driver where Mesa offers it; skipped when neither works.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "AllocationCounter.h"
 #include "RenderedFrame.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Renderer.h"
@@ -108,6 +111,17 @@ TEST_P(GlRender, ASteadyFrameAllocatesNothing) {
         renderer->OnGuiEnd();
     }
     EXPECT_EQ(allocations.count(), 0);
+}
+
+TEST(WindowOpen, SdlsOffscreenDriverCountsAsNoDisplayForThePlayer) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    LogCapture log;
+    EXPECT_EQ(Window::Open(), nullptr);
+    EXPECT_TRUE(log.Contains("no display", LogLevel::Warning));
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GlRender, ::testing::Values(GlProfile::Es30, GlProfile::Core33),

@@ -21,20 +21,20 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
-uniform vec3 uEye;
 out vec3 vNormal;
-out float vDistance;
+out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
-    vDistance = distance(world.xyz, uEye);
+    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kSceneFragmentShader = R"(
 in vec3 vNormal;
-in float vDistance;
+in vec3 vWorld;
+uniform vec3 uEye;
 uniform vec3 uColor;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
@@ -47,7 +47,8 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
     vec3 lit = uColor * (ambient + uSunColor * max(dot(n, uTowardSun), 0.0));
-    float haze = 1.0 - exp(-uHazeDensity * vDistance);
+    // Per fragment: the ground is one large quad, across which a distance would not interpolate.
+    float haze = 1.0 - exp(-uHazeDensity * distance(vWorld, uEye));
     fragColor = vec4(mix(lit, uHaze, haze), 1.0);
 }
 )";

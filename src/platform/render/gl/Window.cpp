@@ -37,7 +37,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // No high-density drawable: window units stay pixels, as mouse and touch positions are.
+    Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     std::string failures;
     for (GlProfile profile : {GlProfile::Es30, GlProfile::Core33}) {
         if (options.profile && profile != *options.profile) continue;

@@ -37,7 +37,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Size of what is drawn, in pixels (larger than the window's size on high-density screens).
+    // Size of what is drawn, in pixels; follows the window when the player resizes it.
     int width() const;
     int height() const;
     GlProfile profile() const { return profile_; }
