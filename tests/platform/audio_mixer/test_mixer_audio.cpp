@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/audio/MixerAudio.h"
 #include "platform/core/Log.h"
 
@@ -72,7 +74,9 @@ protected:
         return !audio->IsPlaying(voice);
     }
 
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "sr_mixer_test";
+    // Tests may run at once in several processes: each gets its own folder.
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                   ("sr_mixer_test_" + std::to_string(getpid()));
     ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     std::unique_ptr<MixerAudio> audio = std::make_unique<MixerAudio>();
 };

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/render/gl/Renderer.h"
 
 struct Rgb {
@@ -21,7 +23,8 @@ class RenderedFrame {
 public:
     // Draws one engine frame with a screenshot and loads it; empty when the file did not appear.
     static RenderedFrame Capture(Engine& engine, Renderer& renderer, const char* keepAs = nullptr) {
-        std::string path = (std::filesystem::path(::testing::TempDir()) / "sr_rendered_frame.png").string();
+        std::string path = (std::filesystem::path(::testing::TempDir()) /
+                            ("sr_rendered_frame_" + std::to_string(getpid()) + ".png")).string();
         std::filesystem::remove(path);
         renderer.RequestScreenshot(path);
         engine.RunFrame(1.0f / 60);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/render/gl/HudText.h"
 #include "platform/render/gl/ScreenshotFile.h"
 
@@ -42,7 +44,8 @@ TEST(HudTextLayout, TextBecomesQuadsAndOverlongTextIsCut) {
 }
 
 struct ScreenshotFile : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "sr_screenshot_test";
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                   ("sr_screenshot_test_" + std::to_string(getpid()));
     ~ScreenshotFile() override { std::filesystem::remove_all(folder); }
 };
 
