@@ -12,7 +12,7 @@ bool ParseNumber(const std::string& text, T& out, T min, T max) {
 
 const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
-           "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--autopilot]\n"
+           "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot]\n"
            "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
            "                   [--memory-mb N] [--ad-fill 0..1] [--ad-latency-ms N] [--ad-seed N] [--help]\n";
 }
@@ -49,6 +49,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--scene") ok = value(o.scene);
         else if (arg == "--log") ok = value(o.logFile);
         else if (arg == "--dump") ok = value(o.dumpFile);
+        else if (arg == "--screenshot") ok = value(o.screenshotFile);
         else if (arg == "--level") { if ((ok = number(n, INT32_MIN, INT32_MAX))) o.level = n; }
         else if (arg == "--frames") { if ((ok = number(n, 0, INT32_MAX))) o.frames = n; }
         else if (arg == "--fps") ok = number(o.fps, 1, 1000);

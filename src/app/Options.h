@@ -18,6 +18,7 @@ struct Options {
     std::string logFile;
     std::string dumpFile;
     bool autopilot = false;     // drive the selected level's mission; exit 0 won, 3 lost
+    std::string screenshotFile;  // the window's last frame as PNG (window runs only)
 
     // The simulated device and ads network of desktop and headless runs.
     std::string network = "lan";  // none, carrier or lan

@@ -1,19 +1,27 @@
-// shuttle-run: starts the game. Headless runs use a virtual clock of --fps frames per second,
-// recorded sound and print what happens; see README.md for every option.
+// shuttle-run: starts the game. Where there is a display it opens a window with real sound and
+// keyboard input; with --headless, or without a display, it runs on a virtual clock of --fps
+// frames per second with recorded sound and prints what happens. See README.md for every option.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/Autopilot.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "flow/LevelsGUI.h"
+#include "platform/audio/MixerAudio.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/input/SdlInput.h"
+#include "platform/os/DesktopOs.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/prefs/SqlitePreferences.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Window.h"
 
 #ifndef SR_DEFAULT_DATA_DIR
 #define SR_DEFAULT_DATA_DIR "data"
@@ -23,6 +31,7 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultAutopilotFrames = 60 * 60 * 5;  // five minutes of play at 60 fps
 constexpr int kExitLost = 3;
+constexpr auto kShortestFrame = std::chrono::microseconds(1000000 / 120);  // when vsync is not honoured
 
 SimulatedDevice DeviceFrom(const Options& o) {
     SimulatedDevice device;
@@ -42,6 +51,36 @@ AdsSdkSettings AdsFrom(const Options& o) {
     return ads;
 }
 
+// Frames on the real clock while the window is open: until the player closes it, --frames ends
+// or the autopilot's level is over.
+void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& options, const Autopilot* autopilot) {
+    auto& os = static_cast<DesktopOs&>(game.os());
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; !input.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) break;
+        os.SetScreenSize(window.width(), window.height());
+        auto now = std::chrono::steady_clock::now();
+        if (now - last < kShortestFrame) {
+            std::this_thread::sleep_for(kShortestFrame - (now - last));
+            now = std::chrono::steady_clock::now();
+        }
+        game.RunFrames(1, std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+}
+
+// Frames on the virtual clock: --frames of them, or with the autopilot until its level is over.
+void RunHeadless(Game& game, const Options& options, const Autopilot* autopilot) {
+    const float frameSeconds = 1.0f / static_cast<float>(options.fps);
+    const int frames = options.frames.value_or(autopilot ? kDefaultAutopilotFrames : kDefaultHeadlessFrames);
+    for (int i = 0; i < frames; ++i) {
+        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) return;
+        game.RunFrames(1, frameSeconds);
+    }
+    if (autopilot && autopilot->outcome() == Autopilot::Outcome::Running)
+        Log::Info("Autopilot: the level was not finished in " + std::to_string(frames) + " frames");
+}
+
 int Run(const Options& options) {
     std::ofstream logFile;
     if (!options.logFile.empty()) {
@@ -57,9 +96,8 @@ int Run(const Options& options) {
         if (logFile) logFile << line << std::flush;
     });
 
-    if (!options.headless) {
-        std::cout << "No desktop window in this build yet: playing headless.\n";
-    }
+    std::unique_ptr<Window> window = options.headless ? nullptr : Window::Open();
+    if (!options.headless && !window) std::cout << "No display: playing headless.\n";
 
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) dataDir = std::getenv("SR_DATA") ? std::getenv("SR_DATA") : SR_DEFAULT_DATA_DIR;
@@ -70,8 +108,14 @@ int Run(const Options& options) {
         GameSetup setup;
         setup.dataDir = dataDir;
         setup.prefs = std::make_unique<SqlitePreferences>(prefsFile);
-        setup.audio = std::make_unique<RecordingAudio>();
-        setup.os = std::make_unique<HeadlessOs>(DeviceFrom(options));
+        if (window) {
+            setup.audio = std::make_unique<MixerAudio>();
+            setup.os = std::make_unique<DesktopOs>(DeviceFrom(options));
+            setup.virtualClock = false;
+        } else {
+            setup.audio = std::make_unique<RecordingAudio>();
+            setup.os = std::make_unique<HeadlessOs>(DeviceFrom(options));
+        }
         setup.ads = AdsFrom(options);
         game = std::make_unique<Game>(std::move(setup));
     } catch (const DataError& e) {
@@ -81,18 +125,34 @@ int Run(const Options& options) {
     if (options.level) LevelsGUI::levelNumber = *options.level;
     if (!game->LoadScene(options.scene)) return 1;
 
-    const float frameSeconds = 1.0f / static_cast<float>(options.fps);
-    int exitCode = 0;
-    if (options.autopilot) {
-        Autopilot autopilot(game->engine(), game->input(), [](const std::string& line) { Log::Info(line); });
-        const int frames = options.frames.value_or(kDefaultAutopilotFrames);
-        for (int i = 0; i < frames && autopilot.outcome() == Autopilot::Outcome::Running; ++i)
-            game->RunFrames(1, frameSeconds);
-        if (autopilot.outcome() == Autopilot::Outcome::Running)
-            Log::Info("Autopilot: the level was not finished in " + std::to_string(frames) + " frames");
-        if (autopilot.outcome() != Autopilot::Outcome::Won) exitCode = kExitLost;
+    // Declared after the game, so these frame hooks leave the engine before it goes.
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<SdlInput> sdlInput;
+    if (window) {
+        try {
+            renderer = std::make_unique<Renderer>(game->engine(), *window);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "shuttle-run: cannot draw in the window: " << e.what() << "\n";
+            return 1;
+        }
+        sdlInput = std::make_unique<SdlInput>(game->engine(), window->sdlWindow(),
+                                              options.autopilot ? SdlInput::Role::WindowEventsOnly
+                                                                : SdlInput::Role::PlayerInput);
+    }
+    std::unique_ptr<Autopilot> autopilot;
+    if (options.autopilot)
+        autopilot = std::make_unique<Autopilot>(game->engine(), game->input(),
+                                                [](const std::string& line) { Log::Info(line); });
+
+    if (window) {
+        RunWindowed(*game, *window, *sdlInput, options, autopilot.get());
+        if (!options.screenshotFile.empty()) {  // one more frame, saved as it is drawn
+            renderer->RequestScreenshot(options.screenshotFile);
+            game->RunFrames(1, 1.0f / 60.0f);
+        }
     } else {
-        game->RunFrames(options.frames.value_or(kDefaultHeadlessFrames), frameSeconds);
+        RunHeadless(*game, options, autopilot.get());
+        if (!options.screenshotFile.empty()) Log::Warning("No window: no screenshot taken");
     }
 
     if (!options.dumpFile.empty()) {
@@ -103,7 +163,7 @@ int Run(const Options& options) {
             return 1;
         }
     }
-    return exitCode;
+    return autopilot && autopilot->outcome() != Autopilot::Outcome::Won ? kExitLost : 0;
 }
 }  // namespace
 
