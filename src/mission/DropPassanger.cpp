@@ -17,7 +17,9 @@ void DropPassanger::Update() {
     if (!DropPointVan::vanDrop) return;
     if (auto* animator = GetComponent<Animator>()) animator->SetBool("walk", true);
     if (index < 0 || !point) return;
-    distance = WalkToward(transform(), point->transform().GetChild(index)->position());
+    Transform* waypoint = point->transform().GetChild(index);
+    if (!waypoint) return;  // the path lost waypoints since this passenger started
+    distance = WalkToward(transform(), waypoint->position());
     if (distance <= 1) --index;
     if (index < 0 && flag) {
         flag = false;

@@ -33,9 +33,10 @@ void PessangerAI::Update() {
     if (!VanDetection::detected || speed > kWalkingSpeedLimit) return;
     if (animator) animator->SetBool("walk", true);
     if (!point || index > point->transform().childCount() - 1) return;
+    Transform* waypoint = point->transform().GetChild(index);
+    if (!waypoint) return;  // a negative index from the scene data: nowhere to walk
 
-    Vec3 waypoint = point->transform().GetChild(index)->position();
-    distance = WalkToward(transform(), waypoint);
+    distance = WalkToward(transform(), waypoint->position());
     if (distance <= 1) ++index;
     if (index == kBoardedIndex) {
         int seat = SeatOf(gameObject().name());
