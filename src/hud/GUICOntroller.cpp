@@ -1,6 +1,10 @@
 #include "hud/GUICOntroller.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
+#include "state/PlayerPrefs.h"
+#include "state/Progress.h"
 
 void GUICOntroller::Describe(TypeBuilder<GUICOntroller>& type) {
     type.Field("GamePlayButtons", &GUICOntroller::GamePlayButtons);
@@ -15,6 +19,9 @@ void GUICOntroller::OnDestroy() {
 }
 
 void GUICOntroller::Start() {
+    Time::SetTimeScale(1);
+    AudioListener::SetVolume(1);
     LevelComplete = false;
     GameOver = false;
+    PlayerPrefs::SetInt(Progress::kMusicKey, 1);  // every level starts with the music on
 }

@@ -1,6 +1,7 @@
-// The in-game controller of the driving scene. This first version holds what the passenger
-// mission signals it with: the two end-of-level flags, its single instance and the group of
-// on-screen gameplay buttons the mission hides while the van is held.
+// The in-game controller of the driving scene. This first version puts every level into its
+// starting state (time scale, master volume, music on, end-of-level flags) and holds what the
+// passenger mission signals it with: the two end-of-level flags, its single instance and the
+// group of on-screen gameplay buttons the mission hides while the van is held.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -19,6 +19,10 @@ constexpr float kBoardingSpeed = 2;
 
 void VanDetection::Describe(TypeBuilder<VanDetection>& type) { type.Field("PassangerParent", &VanDetection::PassangerParent); }
 
+// Also cleared as the zone is created: a level left during boarding must not make the next
+// level's passengers walk before this zone's first frame (which comes after theirs).
+void VanDetection::Awake() { detected = false; }
+
 void VanDetection::Start() {
     if (auto* renderer = GetComponent<MeshRenderer>()) temp = renderer->material().color;
     detected = false;

@@ -23,6 +23,7 @@ public:
 
     static void Describe(TypeBuilder<VanDetection>& type);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;

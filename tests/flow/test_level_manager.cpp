@@ -60,8 +60,8 @@ TEST_P(LevelSetUp, ShowsOnlyTheSelectedGroupPlaysItsClipAndPlacesTheVan) {
     EXPECT_EQ(game.prefs().GetInt("Level1"), 1);
     EXPECT_EQ(game.engine().masterVolume(), 1.0f);
 
-    int plays = 0;
-    for (auto& e : audio().events()) plays += e.action == "play";
+    int plays = 0;  // of start clips: the level's music may start too
+    for (auto& e : audio().events()) plays += e.action == "play" && e.clip.starts_with("sounds/start");
     if (row.clip) {
         EXPECT_EQ(plays, 1);
         EXPECT_EQ(audio().CountPlays(row.clip), 1);

@@ -3,6 +3,7 @@
 #include "mission/CharacterMovement.h"
 #include "mission/PickUpCompleted.h"
 #include "mission/PointsActive.h"
+#include "mission/VanDetection.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/CharacterController.h"
 
@@ -54,6 +55,21 @@ TEST_F(Guidance, TheVanMarkerFollowsTheVanAtItsOwnHeight) {
     EXPECT_NEAR(e.x, 5, 1e-3);
     EXPECT_NEAR(e.y, 120, 1e-3);
     EXPECT_NEAR(e.z, 2, 1e-3);
+}
+
+TEST_F(MissionScene, EveryLevelStartsAtFullSpeedFullVolumeMusicOnAndNoFlagsLeftOver) {
+    engine.SetTimeScale(0);
+    engine.SetMasterVolume(0);
+    GUICOntroller::LevelComplete = GUICOntroller::GameOver = true;
+    VanDetection::detected = true;  // left over from a level quit during boarding
+    engine.CreateObject("Zone").AddComponent<VanDetection>();
+    EXPECT_FALSE(VanDetection::detected);  // cleared as the zone is created, before any frame
+    Frames(1);
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_EQ(engine.masterVolume(), 1.0f);
+    EXPECT_EQ(prefs.GetInt("MON"), 1);
+    EXPECT_FALSE(GUICOntroller::LevelComplete);
+    EXPECT_FALSE(GUICOntroller::GameOver);
 }
 
 TEST_F(MissionScene, TheWalkingCharacterMovesFromTheAxesAndFallsWithGravity) {

@@ -133,24 +133,22 @@ TEST_F(ShortPath, APathOfFewerThanSevenWaypointsNeverCompletes) {
 }
 
 TEST_F(PickUp, TheMusicFollowsTheMusicSwitchUntilTheArrivalSound) {
-    prefs.SetInt("MON", 0);
-    Frames(3);
-    EXPECT_EQ(Plays("music.wav"), 0);
-    prefs.SetInt("MON", 1);
-    Frames(3);
+    Frames(3);  // the in-game controller switches the music on as the level starts
+    EXPECT_EQ(prefs.GetInt("MON"), 1);
     EXPECT_EQ(Plays("music.wav"), 1);  // started once
     prefs.SetInt("MON", 0);
-    Frames(2);
+    Frames(3);
+    EXPECT_EQ(Pauses("music.wav"), 1);  // paused (again every frame: already paused, nothing more)
     prefs.SetInt("MON", 1);
-    Frames(2);
+    Frames(3);
     EXPECT_EQ(Plays("music.wav"), 2);
-
     detection->OnTriggerEnter(*vanCollider);
     car->speed = 0;
     Stay();
     prefs.SetInt("MON", 0);
     Frames(3);
     EXPECT_EQ(Plays("music.wav"), 2);  // idle while the arrival sound plays
+    EXPECT_EQ(Pauses("music.wav"), 2);  // the one pause as the arrival sound took over
 }
 
 TEST_F(PickUp, WithMusicOffAtReleaseTheArrivalSoundIsLeftAlone) {

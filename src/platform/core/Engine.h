@@ -6,7 +6,7 @@
 //   1. The clock advances: real time by realDelta, game time by realDelta * timeScale.
 //   2. Frame-start hooks (main-thread queue of the SDKs, input).
 //   3. Start: first-frame hook of every enabled component on an active object not yet started,
-//      in the order they were enabled. Components enabled during this pass start next frame.
+//      in the order they were enabled. A component first enabled during this pass starts next frame.
 //   4. Zero or more physics steps of 0.02 s from accumulated game time (none at time scale 0,
 //      at most kMaxStepsPerFrame): FixedUpdate of every started component, then the physics
 //      hooks, which step the world and deliver trigger enter/stay/exit and collision enter.

@@ -46,4 +46,9 @@ Sequence SceneLoader::Load(std::string scene) {
     co_await WaitReal(minimumSeconds);
     if (beforeSwitch) beforeSwitch();
     engine().RequestLoad(scene);
+    // A switch ends this sequence with its scene; still here next frame, the load failed (logged):
+    // take the loading screen down so the player can go on and a later load can run.
+    co_await NextFrame();
+    loading_ = false;
+    if (loadingScreen) loadingScreen->SetActive(false);
 }

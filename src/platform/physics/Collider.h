@@ -1,6 +1,7 @@
 // Collision shapes on scene objects. A collider belongs to the nearest Rigidbody on its object or
 // a parent; without one it is part of the static world. Triggers report enter, stay and exit to
-// the components of both objects; solid colliders report collision enter.
+// the components of both objects; solid colliders report collision enter. Disabling a collider
+// component takes it out of the world: its pairs end without an exit event.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -32,6 +32,10 @@ TEST_F(GameFixture, ALoaderLoadKeepsWaitingInRealTimeWhileTheGameIsPaused) {
     Frames(40);
     EXPECT_TRUE(log.Contains("Cannot load scene 'levels'", LogLevel::Error));
     EXPECT_TRUE(oldVan);
+    // The failed load does not block the loader: a restart still goes through.
+    SceneRoster::LoadThroughLoader("1");
+    Frames(40);
+    EXPECT_FALSE(oldVan);
 }
 
 TEST_F(GameFixture, WithoutALoaderObjectALoaderLoadWarnsAndDoesNothing) {
