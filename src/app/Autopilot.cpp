@@ -33,7 +33,9 @@ void Autopilot::Report(const std::string& line) {
 
 // The mission point the player is shown: the drop point once it is active, else the pick-up point.
 GameObject* Autopilot::MissionPoint() {
-    if (!holder_) holder_ = Ref<PointsActive>(engine_.FindObjectOfType<PointsActive>());
+    // Found again when the one found is hidden: before the level's set-up every group is shown.
+    if (!holder_ || !holder_->gameObject().activeInHierarchy())
+        holder_ = Ref<PointsActive>(engine_.FindObjectOfType<PointsActive>());
     if (!holder_) return nullptr;
     Transform& t = holder_->transform();
     for (int i = std::min(t.childCount(), 2) - 1; i >= 0; --i)

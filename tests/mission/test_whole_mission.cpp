@@ -85,3 +85,24 @@ TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every level has a mission the autopilot can drive, and winning it unlocks the next level.
+class EveryLevel : public GameFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, IsWonThroughThePlayersControlsAndUnlocksTheNext) {
+    const int level = GetParam();
+    LevelsGUI::levelNumber = level;
+    ASSERT_TRUE(game.LoadScene("1"));
+    Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
+    for (int frame = 0; frame < 60 * 120 && autopilot.outcome() == Autopilot::Outcome::Running; ++frame) Frames(1);
+    ASSERT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
+    const int next = level < 15 ? level + 1 : 15;
+    EXPECT_EQ(game.prefs().GetInt("Level" + std::to_string(next)), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
