@@ -12,19 +12,41 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 
 void Component::RefreshLive() { live_ = started_ && isActiveAndEnabled(); }
 
+void Component::Awaken() {
+    if (awoken_) return;
+    awoken_ = true;
+    Engine::Guarded(*this, "Awake", [&] { Awake(); });
+}
+
+void Component::Activate() {
+    if (!enabled_ || enabledCalled_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+    enabledCalled_ = true;
+    Engine::Guarded(*this, "OnEnable", [&] { OnEnable(); });
+    if (Engine* engine = Engine::Current(); engine && !started_) engine->QueueStart(*this);
+}
+
+void Component::Deactivate() {
+    if (!enabledCalled_) return;
+    enabledCalled_ = false;
+    Engine::Guarded(*this, "OnDisable", [&] { OnDisable(); });
+}
+
+void Component::Finish() {
+    live_ = false;
+    Deactivate();
+    StopAllSequences();
+    if (!awoken_) return;
+    awoken_ = false;
+    Engine::Guarded(*this, "OnDestroy", [&] { OnDestroy(); });
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     RefreshLive();
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
-    if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        Engine::Guarded(*this, "OnEnable", [&] { OnEnable(); });
-        if (!started_) engine().QueueStart(*this);
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        Engine::Guarded(*this, "OnDisable", [&] { OnDisable(); });
-    }
+    if (!awoken_) return;  // not created yet: its creation will enable it
+    if (enabled) Activate();
+    else Deactivate();
 }
 
 void Component::StartSequence(Sequence sequence) {

@@ -62,6 +62,11 @@ private:
     // the vtable pointer so a pass touches one cache line per component.
     bool live_ = false;
     void RefreshLive();
+    // The lifecycle steps, each calling its callback once per change of state (order in Engine.h).
+    void Awaken();      // Awake, the first time only
+    void Activate();    // OnEnable (and the first-frame hook queued) if enabled on an active object
+    void Deactivate();  // OnDisable if OnEnable ran
+    void Finish();      // Deactivate, end its sequences, OnDestroy
     GameObject* gameObject_ = nullptr;
     std::string_view typeName_;  // interned: lives as long as the process
     bool enabled_ = true;

@@ -196,19 +196,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 void Engine::RunDestroyCallbacks(GameObject& object) {
     object.activeInHierarchy_ = false;
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        c.live_ = false;
-        if (c.enabledCalled_) {
-            c.enabledCalled_ = false;
-            Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-        }
-        StopSequences(c);
-        if (c.awoken_) {
-            c.awoken_ = false;
-            Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-        }
-    }
+    for (size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->Finish();
     for (size_t i = 0; i < object.transform().children().size(); ++i)
         RunDestroyCallbacks(object.transform().children()[i]->gameObject());
 }
@@ -221,12 +209,7 @@ void Engine::DestroyNow(GameObject& object) {
 
 void Engine::DestroyNow(Component& component) {
     GameObject& owner = *component.gameObject_;
-    if (component.enabledCalled_) {
-        component.enabledCalled_ = false;
-        Guarded(component, "OnDisable", [&] { component.OnDisable(); });
-    }
-    StopSequences(component);
-    if (component.awoken_) Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+    component.Finish();
     MarkDirty();
     std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
 }

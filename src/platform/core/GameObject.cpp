@@ -47,27 +47,16 @@ void GameObject::RefreshActive() {
                   (parent ? parent->gameObject().activeInHierarchy_ : scene_ && scene_->running());
     if (active == activeInHierarchy_) return;
     activeInHierarchy_ = active;
-    Engine* engine = Engine::Current();
     // By index: a callback may add components or change this object's state.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == active; ++i) {
         Component& c = *components_[i];
         c.RefreshLive();
         if (active) {
-            if (!c.awoken_) {
-                c.awoken_ = true;
-                Engine::Guarded(c, "Awake", [&] { c.Awake(); });
-            }
-            if (c.enabled_ && !c.enabledCalled_ && activeInHierarchy_) {
-                c.enabledCalled_ = true;
-                Engine::Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-                if (!c.started_ && engine) engine->QueueStart(c);
-            }
+            c.Awaken();
+            c.Activate();
         } else {
-            if (c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                Engine::Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-            }
-            if (c.sequenceCount_ > 0 && engine) engine->StopSequences(c);
+            c.Deactivate();
+            c.StopAllSequences();
         }
     }
     if (activeInHierarchy_ != active) return;  // a callback changed it again and refreshed children
@@ -80,16 +69,10 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::string_view t
     c.typeName_ = InternTypeName(typeName);
     c.callbackMask_ = callbackMask;
     components_.push_back(std::move(component));
-    Engine* engine = Engine::Current();
-    if (engine) engine->MarkDirty();
+    if (Engine* engine = Engine::Current()) engine->MarkDirty();
     if (!activeInHierarchy_) return;
-    c.awoken_ = true;
-    Engine::Guarded(c, "Awake", [&] { c.Awake(); });
-    if (c.enabled_ && activeInHierarchy_ && !c.destroyPending_) {
-        c.enabledCalled_ = true;
-        Engine::Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-        if (engine) engine->QueueStart(c);
-    }
+    c.Awaken();
+    c.Activate();
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component, std::string_view typeName,
