@@ -30,16 +30,16 @@ namespace {
 // A component with the usual per-frame work: read the clock, move its object a little.
 class Spinner : public Component {
 public:
-    void Update() override { transform().SetLocalPosition(transform().localPosition() + Vec3{Time::deltaTime(), 0, 0}); }
-    void FixedUpdate() override { ++steps; }
+    void OnFrame() override { transform().SetLocalPosition(transform().localPosition() + Vec3{Time::deltaTime(), 0, 0}); }
+    void OnPhysicsStep() override { ++steps; }
     int steps = 0;
 };
 
 // Only the engine's own cost: a per-frame and a physics-step callback that count.
 class Counter : public Component {
 public:
-    void Update() override { ++frames; }
-    void FixedUpdate() override { ++steps; }
+    void OnFrame() override { ++frames; }
+    void OnPhysicsStep() override { ++steps; }
     int frames = 0, steps = 0;
 };
 
@@ -48,10 +48,10 @@ template <class C>
 void FrameOver3000(benchmark::State& state) {
     Engine engine;
     for (int g = 0; g < 100; ++g) {
-        GameObject& group = engine.CreateObject("group" + std::to_string(g));
+        SceneObject& group = engine.CreateObject("group" + std::to_string(g));
         for (int i = 0; i < 10; ++i) {
-            GameObject& object = engine.CreateObject("o" + std::to_string(i), &group.transform());
-            for (int c = 0; c < 3; ++c) object.AddComponent<C>();
+            SceneObject& object = engine.CreateObject("o" + std::to_string(i), &group.transform());
+            for (int c = 0; c < 3; ++c) object.Attach<C>();
         }
     }
     for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // past the first frames

@@ -6,7 +6,7 @@
 
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/InterstitialAd.h"
-#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/RewardedAd.h"
 
 namespace {
@@ -23,25 +23,25 @@ struct NullPresenter : AdPresenter {
 }  // namespace
 
 static void BM_BannerRequest(benchmark::State& state) {
-    MobileAds ads(Busy());
+    AdsSdk ads(Busy());
     std::unique_ptr<BannerView> banner;
     for (auto _ : state) {
         if (banner) banner->Destroy();
-        banner = std::make_unique<BannerView>(ads, ads.settings().testBannerUnitId, AdSize::Banner(), AdPosition::Top);
-        banner->OnAdLoaded([] {});
-        banner->OnAdFailedToLoad([](const AdError&) {});
-        banner->OnAdOpening([] {});
-        banner->OnAdClosed([] {});
-        banner->OnPaidEvent([](const AdValue&) {});
-        banner->LoadAd(AdRequest{});
+        banner = std::make_unique<BannerView>(ads, ads.settings().testBannerUnitId, BannerSize::Banner(), AdPosition::Top);
+        banner->OnLoaded([] {});
+        banner->OnLoadFailed([](const AdFailure&) {});
+        banner->OnOpened([] {});
+        banner->OnClosed([] {});
+        banner->OnPaid([](const PaidAmount&) {});
+        banner->Load(LoadOptions{});
     }
 }
 BENCHMARK(BM_BannerRequest);
 
 static void BM_BannerShowHideMove(benchmark::State& state) {
-    MobileAds ads(Busy());
-    BannerView banner(ads, ads.settings().testBannerUnitId, AdSize::Banner(), AdPosition::Top);
-    banner.LoadAd(AdRequest{});
+    AdsSdk ads(Busy());
+    BannerView banner(ads, ads.settings().testBannerUnitId, BannerSize::Banner(), AdPosition::Top);
+    banner.Load(LoadOptions{});
     for (auto _ : state) {
         banner.Hide();
         banner.SetPosition(AdPosition::Bottom);
@@ -52,22 +52,22 @@ static void BM_BannerShowHideMove(benchmark::State& state) {
 BENCHMARK(BM_BannerShowHideMove);
 
 static void BM_InterstitialRequestAndLoadedTest(benchmark::State& state) {
-    MobileAds ads(Busy());
+    AdsSdk ads(Busy());
     std::unique_ptr<InterstitialAd> ad;
     for (auto _ : state) {
         if (ad) ad->Destroy();
         ad = std::make_unique<InterstitialAd>(ads, ads.settings().testInterstitialUnitId);
-        ad->OnAdClosed([&ads] { ads.executor().ExecuteInUpdate([] {}); });
-        ad->LoadAd(AdRequest{});
+        ad->OnClosed([&ads] { ads.executor().Enqueue([] {}); });
+        ad->Load(LoadOptions{});
         benchmark::DoNotOptimize(ad->IsLoaded());
     }
 }
 BENCHMARK(BM_InterstitialRequestAndLoadedTest);
 
 static void BM_RewardedShowAndClose(benchmark::State& state) {
-    MobileAds ads(Busy());
+    AdsSdk ads(Busy());
     auto ad = std::make_unique<RewardedAd>(ads, ads.settings().testRewardedUnitId);
-    ad->LoadAd(AdRequest{});
+    ad->Load(LoadOptions{});
     while (!ad->IsLoaded()) ads.WaitUntilIdle();
     for (auto _ : state) {
         ad->Show();  // shown once; later iterations measure the failed-to-show path
@@ -80,7 +80,7 @@ static void BM_ExecutorQueueAndDrain(benchmark::State& state) {
     MainThreadExecutor executor;
     int ran = 0;
     for (auto _ : state) {
-        executor.ExecuteInUpdate([&ran] { ++ran; });
+        executor.Enqueue([&ran] { ++ran; });
         executor.Drain();
     }
     benchmark::DoNotOptimize(ran);
@@ -94,11 +94,11 @@ static void BM_ExecutorDrainEmpty(benchmark::State& state) {
 BENCHMARK(BM_ExecutorDrainEmpty);
 
 static void BM_PresentTwoBanners(benchmark::State& state) {
-    MobileAds ads(Busy());
-    BannerView banner(ads, ads.settings().testBannerUnitId, AdSize::Banner(), AdPosition::Top);
-    BannerView native(ads, ads.settings().testBannerUnitId, AdSize::MediumRectangle(), AdPosition::BottomLeft);
-    banner.LoadAd(AdRequest{});
-    native.LoadAd(AdRequest{});
+    AdsSdk ads(Busy());
+    BannerView banner(ads, ads.settings().testBannerUnitId, BannerSize::Banner(), AdPosition::Top);
+    BannerView native(ads, ads.settings().testBannerUnitId, BannerSize::MediumRectangle(), AdPosition::BottomLeft);
+    banner.Load(LoadOptions{});
+    native.Load(LoadOptions{});
     ads.WaitUntilIdle();
     NullPresenter presenter;
     for (auto _ : state) ads.Present(presenter);

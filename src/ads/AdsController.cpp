@@ -11,7 +11,7 @@
 #include "platform/os/OsServices.h"
 #include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Text.h"
-#include "state/PlayerPrefs.h"
+#include "state/Preferences.h"
 #include "state/Progress.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::string NumberText(Number value) {
     return error == std::errc() ? std::string(text, end) : std::string("?");
 }
 
-std::string PaidText(const char* what, const AdValue& value) {
+std::string PaidText(const char* what, const PaidAmount& value) {
     return std::string(what) + " (currency: " + value.currencyCode + ", value: " + std::to_string(value.value);
 }
 
@@ -105,13 +105,13 @@ AdsController* AdsController::Instance() {
     if (_instance) return _instance.get();
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    if (AdsController* found = engine->FindObjectOfType<AdsController>()) {
+    if (AdsController* found = engine->FindFirstOfType<AdsController>()) {
         _instance = found;
         return found;
     }
-    GameObject* created = engine->Instantiate("AdsController");  // its creation registers it
+    SceneObject* created = engine->Spawn("AdsController");  // its creation registers it
     if (!created) return nullptr;
-    AdsController* controller = created->GetComponent<AdsController>();
+    AdsController* controller = created->FindComponent<AdsController>();
     if (!controller) {
         Log::Error("The AdsController template has no AdsController component");
         engine->Destroy(*created);
@@ -121,19 +121,19 @@ AdsController* AdsController::Instance() {
     return controller;
 }
 
-void AdsController::Awake() {
+void AdsController::OnCreate() {
     if (_instance && _instance.get() != this) {
-        engine().Destroy(gameObject());
+        engine().Destroy(sceneObject());
         return;
     }
     _instance = this;
-    engine().DontDestroyOnLoad(gameObject());
+    engine().KeepAcrossLoads(sceneObject());
     SceneLoader::beforeSwitch = [] {
         if (_instance) _instance->HideBannerNative();
     };
 }
 
-void AdsController::Start() {
+void AdsController::OnFirstFrame() {
     // A later copy destroys itself at creation, but it is still there for this frame's start pass:
     // it must not start the SDK a second time.
     if (_instance.get() != this) return;
@@ -144,23 +144,23 @@ void AdsController::Start() {
     }
     DeviceModel = Os().deviceModel();
     DeviceInculdeExculde_Flag = !CheckExculdeDeviceModel();
-    if (!PlayerPrefs::HasKey(Progress::kAdsSwitchKey)) PlayerPrefs::SetInt(Progress::kAdsSwitchKey, 0);
+    if (!Preferences::HasKey(Progress::kAdsSwitchKey)) Preferences::SetInt(Progress::kAdsSwitchKey, 0);
 
-    sdk_ = engine().service<MobileAds>();
+    sdk_ = engine().service<AdsSdk>();
     if (!sdk_) {
         Log::Error("No mobile ads SDK: no ads in this run");
         return;
     }
     executor_ = &sdk_->executor();
-    sdk_->Initialize([executor = executor_, self = Ref<AdsController>(this)](const InitializationStatus& status) {
+    sdk_->Initialize([executor = executor_, self = Ref<AdsController>(this)](const StartupStatus& status) {
         HandleInitCompleteAction(status, *executor, self);
     });
 }
 
-void AdsController::HandleInitCompleteAction(const InitializationStatus& /*status*/, MainThreadExecutor& executor,
+void AdsController::HandleInitCompleteAction(const StartupStatus& /*status*/, MainThreadExecutor& executor,
                                              Ref<AdsController> controller) {
     Log::Info("Initialization complete.");
-    executor.ExecuteInUpdate([controller] {
+    executor.Enqueue([controller] {
         AdsController* self = controller.get();
         if (!self) return;
         Log::Info("Initialization complete.");
@@ -171,7 +171,7 @@ void AdsController::HandleInitCompleteAction(const InitializationStatus& /*statu
 
 // The sample identifiers are the SDK's own settings; without an SDK there are no ads to identify.
 void AdsController::SetUpTestIDs() {
-    MobileAds* ads = engine().service<MobileAds>();
+    AdsSdk* ads = engine().service<AdsSdk>();
     if (!ads) return;
     BannerID = NativeBannerID = ads->settings().testBannerUnitId;
     Interstitial1ID = Interstitial2ID = ads->settings().testInterstitialUnitId;
@@ -200,7 +200,7 @@ bool AdsController::CheckExculdeDeviceModel() {
 
 bool AdsController::IsInternetAvailable() { return Os().internetReachability() != NetworkReachability::NotReachable; }
 
-bool AdsController::IsAdsRemove() { return PlayerPrefs::GetInt(Progress::kAdsSwitchKey) != 0; }
+bool AdsController::IsAdsRemove() { return Preferences::GetInt(Progress::kAdsSwitchKey) != 0; }
 
 void AdsController::PrintStatus(const std::string& message) { Log::Info(message); }
 
@@ -217,14 +217,14 @@ bool AdsController::ShowGatesPass() {
 template <class... Args, class Action>
 std::function<void(const Args&...)> AdsController::OnMainThread(Action action) {
     return [executor = executor_, self = Ref<AdsController>(this), action](const Args&... args) {
-        executor->ExecuteInUpdate([self, action, args...] {
+        executor->Enqueue([self, action, args...] {
             if (AdsController* controller = self.get()) action(*controller, args...);
         });
     };
 }
 
 void AdsController::QueueRequest(SlotRequest requestSlot) {
-    executor_->ExecuteInUpdate([self = Ref<AdsController>(this), requestSlot] {
+    executor_->Enqueue([self = Ref<AdsController>(this), requestSlot] {
         if (AdsController* controller = self.get()) (controller->*requestSlot)();
     });
 }
@@ -251,46 +251,46 @@ Sequence AdsController::InitializeFullScreenAds() {
 void AdsController::RequestBanner() {
     static const BannerSlotTexts texts{"Banner ad loaded.", "Banner ad failed to load with error: ", "Banner ad opening.",
                                        "Banner ad closed.", &AdsController::GetBannerHeightWidth};
-    RequestBannerView(&AdsController::bannerView, BannerID, AdSize::Banner(), _BannerPostions, texts);
+    RequestBannerView(&AdsController::bannerView, BannerID, BannerSize::Banner(), _BannerPostions, texts);
 }
 
 void AdsController::RequestBannerNative() {
     static const BannerSlotTexts texts{"Nativebanner ad loaded.", "Nativebanner ad failed to load with error: ",
                                        "Nativebanner ad opening.", "Nativebanner ad closed.",
                                        &AdsController::GetNativeHeightWidth};
-    RequestBannerView(&AdsController::bannerViewNative, NativeBannerID, AdSize::MediumRectangle(),
+    RequestBannerView(&AdsController::bannerViewNative, NativeBannerID, BannerSize::MediumRectangle(),
                       _NativeBannerPostions, texts);
 }
 
-void AdsController::RequestBannerView(BannerSlot slot, const std::string& unitId, AdSize size, AdPosition position,
+void AdsController::RequestBannerView(BannerSlot slot, const std::string& unitId, BannerSize size, AdPosition position,
                                       const BannerSlotTexts& texts) {
     if (!RequestGatesPass()) return;
     std::unique_ptr<BannerView>& view = this->*slot;
     if (view) view->Destroy();
     view = std::make_unique<BannerView>(*sdk_, unitId, size, position);
     const BannerSlotTexts* t = &texts;
-    view->OnAdLoaded(OnMainThread([t](AdsController& c) {
+    view->OnLoaded(OnMainThread([t](AdsController& c) {
         (c.*(t->readSize))();
         c.PrintStatus(t->loaded);
         c.OnAdLoadedEvent.Invoke();
     }));
-    view->OnAdFailedToLoad(OnMainThread<AdError>([t](AdsController& c, const AdError& error) {
+    view->OnLoadFailed(OnMainThread<AdFailure>([t](AdsController& c, const AdFailure& error) {
         c.PrintStatus(t->failedToLoad + error.ToString());
         c.OnAdFailedToLoadEvent.Invoke();
     }));
-    view->OnAdOpening(OnMainThread([t](AdsController& c) {
+    view->OnOpened(OnMainThread([t](AdsController& c) {
         c.PrintStatus(t->opening);
         c.OnAdOpeningEvent.Invoke();
     }));
-    view->OnAdClosed(OnMainThread([t](AdsController& c) {
+    view->OnClosed(OnMainThread([t](AdsController& c) {
         c.PrintStatus(t->closed);
         c.OnAdClosedEvent.Invoke();
     }));
     // Both slots report their impressions with the banner's text.
-    view->OnPaidEvent(OnMainThread<AdValue>([](AdsController& c, const AdValue& value) {
+    view->OnPaid(OnMainThread<PaidAmount>([](AdsController& c, const PaidAmount& value) {
         c.PrintStatus(PaidText("Banner ad received a paid event.", value));
     }));
-    view->LoadAd(request());
+    view->Load(request());
 }
 
 void AdsController::GetBannerHeightWidth() {
@@ -370,7 +370,7 @@ void AdsController::ShowCPNative(bool active) {
     if (_CPNativeAd) _CPNativeAd->SetActive(active);
 }
 
-void AdsController::OnGUI() {
+void AdsController::OnGuiPass() {
     if (!showBannerAdBG && !showNativeAdBG) return;
     ImmediateGui* gui = engine().service<ImmediateGui>();
     OsServices* os = engine().service<OsServices>();
@@ -404,31 +404,31 @@ void AdsController::RequestInterstitial(InterstitialSlot slot, const std::string
     std::unique_ptr<InterstitialAd>& ad = this->*slot;
     if (ad) ad->Destroy();
     ad = std::make_unique<InterstitialAd>(*sdk_, unitId);
-    ad->OnAdLoaded(OnMainThread([](AdsController& c) {
+    ad->OnLoaded(OnMainThread([](AdsController& c) {
         c.PrintStatus("Interstitial ad loaded.");
         c.OnAdLoadedEvent.Invoke();
     }));
-    ad->OnAdFailedToLoad(OnMainThread<AdError>([](AdsController& c, const AdError& error) {
+    ad->OnLoadFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure& error) {
         c.PrintStatus("Interstitial ad failed to load with error: " + error.ToString());
         c.OnAdFailedToLoadEvent.Invoke();
     }));
-    ad->OnAdOpening(OnMainThread([](AdsController& c) {
+    ad->OnOpened(OnMainThread([](AdsController& c) {
         c.PrintStatus("Interstitial ad opening.");
         c.OnAdOpeningEvent.Invoke();
     }));
     // Already the frame after the event: the new request runs here rather than one frame later.
-    ad->OnAdClosed(OnMainThread([requestAgain](AdsController& c) {
+    ad->OnClosed(OnMainThread([requestAgain](AdsController& c) {
         c.PrintStatus("Interstitial ad closed.");
         c.OnAdClosedEvent.Invoke();
         (c.*requestAgain)();
     }));
-    ad->OnAdFailedToShow(OnMainThread<AdError>([](AdsController& c, const AdError&) {
+    ad->OnShowFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure&) {
         c.PrintStatus("Interstitial ad failed to show.");
     }));
-    ad->OnPaidEvent(OnMainThread<AdValue>([](AdsController& c, const AdValue& value) {
+    ad->OnPaid(OnMainThread<PaidAmount>([](AdsController& c, const PaidAmount& value) {
         c.PrintStatus(PaidText("Interstitial ad received a paid event.", value));
     }));
-    ad->LoadAd(request());
+    ad->Load(request());
 }
 
 void AdsController::ShowInterstitial1() { ShowInterstitial(&AdsController::interstitial1, &AdsController::RequestInterstitial1); }
@@ -451,35 +451,35 @@ void AdsController::ShowInterstitial(InterstitialSlot slot, SlotRequest requestS
 void AdsController::RequestRewardBasedVideo() {
     if (!RequestGatesPass()) return;
     ReplaceRewardedAd(std::make_unique<RewardedAd>(*sdk_, RewardedVideoID));
-    rewardedAd->OnAdLoaded(OnMainThread([](AdsController& c) {
+    rewardedAd->OnLoaded(OnMainThread([](AdsController& c) {
         c.PrintStatus("Reward ad loaded.");
         c.OnAdLoadedEvent.Invoke();
     }));
-    rewardedAd->OnAdFailedToLoad(OnMainThread<AdError>([](AdsController& c, const AdError&) {
+    rewardedAd->OnLoadFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure&) {
         c.PrintStatus("Reward ad failed to load.");
         c.OnAdFailedToLoadEvent.Invoke();
     }));
-    rewardedAd->OnAdOpening(OnMainThread([](AdsController& c) {
+    rewardedAd->OnOpened(OnMainThread([](AdsController& c) {
         c.PrintStatus("Reward ad opening.");
         c.OnAdOpeningEvent.Invoke();
     }));
-    rewardedAd->OnAdFailedToShow(OnMainThread<AdError>([](AdsController& c, const AdError& error) {
+    rewardedAd->OnShowFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure& error) {
         c.PrintStatus("Reward ad failed to show with error: " + error.ToString());
         c.OnAdFailedToShowEvent.Invoke();
     }));
-    rewardedAd->OnAdClosed(OnMainThread([](AdsController& c) {
+    rewardedAd->OnClosed(OnMainThread([](AdsController& c) {
         c.PrintStatus("Reward ad closed.");
         c.OnAdClosedEvent.Invoke();
         c.RequestRewardBasedVideo();
     }));
-    rewardedAd->OnUserEarnedReward(OnMainThread<Reward>([](AdsController& c, const Reward& reward) {
+    rewardedAd->OnRewardEarned(OnMainThread<Reward>([](AdsController& c, const Reward& reward) {
         c.PrintStatus("User earned Reward ad reward: " + NumberText(reward.amount));
         c.OnUserEarnedRewardEvent.Invoke();
     }));
-    rewardedAd->OnPaidEvent(OnMainThread<AdValue>([](AdsController& c, const AdValue& value) {
+    rewardedAd->OnPaid(OnMainThread<PaidAmount>([](AdsController& c, const PaidAmount& value) {
         c.PrintStatus(PaidText("Rewarded ad received a paid event.", value));
     }));
-    rewardedAd->LoadAd(request());
+    rewardedAd->Load(request());
 }
 
 void AdsController::ReplaceRewardedAd(std::unique_ptr<RewardedAd> next) {
@@ -536,6 +536,6 @@ void AdsController::ActiveUnActiveLoadingScreen(bool active) {
     if (!_LoadingScreen) return;
     _LoadingScreen->SetActive(active);
     Transform* label = _LoadingScreen->transform().childCount() > 0 ? _LoadingScreen->transform().GetChild(0) : nullptr;
-    if (Text* text = label ? label->gameObject().GetComponent<Text>() : nullptr)
+    if (Text* text = label ? label->sceneObject().FindComponent<Text>() : nullptr)
         text->text = active ? "Rewarded Video Loading Please Wait 3 Sec..." : "Advertisment Loading ......";
 }

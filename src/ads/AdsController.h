@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/EventList.h"
 #include "platform/sdk/AdPosition.h"
-#include "platform/sdk/AdRequest.h"
-#include "platform/sdk/AdSize.h"
+#include "platform/sdk/LoadOptions.h"
+#include "platform/sdk/BannerSize.h"
 #include "platform/sdk/BannerView.h"
-#include "platform/sdk/InitializationStatus.h"
+#include "platform/sdk/StartupStatus.h"
 #include "platform/sdk/InterstitialAd.h"
 #include "platform/sdk/MainThreadExecutor.h"
-#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/RewardedAd.h"
 #include "platform/ui/Texture.h"
 
@@ -56,9 +56,9 @@ public:
     std::string RewardedVideoID;
     AdPosition _BannerPostions = AdPosition::Top;
     AdPosition _NativeBannerPostions = AdPosition::Top;
-    Ref<GameObject> _CPBannerAd;
-    Ref<GameObject> _CPNativeAd;
-    Ref<GameObject> _LoadingScreen;  // its first child carries the Text label
+    Ref<SceneObject> _CPBannerAd;
+    Ref<SceneObject> _CPNativeAd;
+    Ref<SceneObject> _LoadingScreen;  // its first child carries the Text label
     std::unique_ptr<BannerView> bannerView;
     std::unique_ptr<BannerView> bannerViewNative;
     std::unique_ptr<InterstitialAd> interstitial1;
@@ -91,9 +91,9 @@ public:
     static AdsController* Instance();
     static void OutputMessage(std::string message) { outputMessage = std::move(message); }
 
-    void Awake() override;
-    void Start() override;
-    void OnGUI() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnGuiPass() override;
 
     void Initialize() {}
     // The Android API level, read through the Java bridge; a bridge failure reaches the caller.
@@ -139,16 +139,16 @@ private:
     void SetUpTestIDs();
     // The SDK's completion callback, on its worker thread: nothing of the controller is touched
     // there; the rest is handed to the main thread.
-    static void HandleInitCompleteAction(const InitializationStatus& status, MainThreadExecutor& executor,
+    static void HandleInitCompleteAction(const StartupStatus& status, MainThreadExecutor& executor,
                                          Ref<AdsController> controller);
     void PrintStatus(const std::string& message);
-    AdRequest request() { return AdRequest{}; }
+    LoadOptions request() { return LoadOptions{}; }
     bool RequestGatesPass();
     bool ShowGatesPass();
 
     void RequestBanner();
     void RequestBannerNative();
-    void RequestBannerView(BannerSlot slot, const std::string& unitId, AdSize size, AdPosition position,
+    void RequestBannerView(BannerSlot slot, const std::string& unitId, BannerSize size, AdPosition position,
                            const BannerSlotTexts& texts);
     void GetBannerHeightWidth();
     void GetNativeHeightWidth();
@@ -169,7 +169,7 @@ private:
     // Retires the current rewarded ad, keeping the last few replaced ones alive.
     void ReplaceRewardedAd(std::unique_ptr<RewardedAd> next);
 
-    MobileAds* sdk_ = nullptr;
+    AdsSdk* sdk_ = nullptr;
     MainThreadExecutor* executor_ = nullptr;
     std::vector<std::unique_ptr<RewardedAd>> replacedRewardedAds_;
 };

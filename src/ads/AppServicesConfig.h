@@ -12,5 +12,5 @@ class AppServicesConfig : public Component {
 public:
     const AppServicesApp* app = nullptr;  // the default app once the check succeeded; nothing reads it
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

@@ -14,13 +14,13 @@ void BannerCp::Describe(TypeBuilder<BannerCp>& type) {
         .Operation("GameOpenLink", &BannerCp::GameOpenLink);
 }
 
-void BannerCp::OnEnable() {
+void BannerCp::OnEnabled() {
     cpcount = 0;
     if (AdsController* ads = AdsController::Instance()) ads->HideBanner();
     StartSequence(CpBannerActive());
 }
 
-void BannerCp::OnDisable() { StopAllSequences(); }
+void BannerCp::OnDisabled() { StopAllSequences(); }
 
 Sequence BannerCp::CpBannerActive() {
     if (!CrossPromotion::HasEntries(banner.size(), *this)) co_return;

@@ -8,7 +8,7 @@
 
 #include "ads/BannerData.h"
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 
 template <class T>
@@ -17,7 +17,7 @@ class TypeBuilder;
 class BannerCp : public Component {
 public:
     std::vector<BannerData> banner;  // the promoted games, in display order
-    Ref<GameObject> cpmain;
+    Ref<SceneObject> cpmain;
     Ref<Image> cptitle;
     Ref<Image> Image1;
     Ref<Image> Image2;
@@ -26,8 +26,8 @@ public:
 
     static void Describe(TypeBuilder<BannerCp>& type);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     Sequence CpBannerActive();
     // The click action of the banner's button.

@@ -1,13 +1,13 @@
 #include "ads/CrossPromotion.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/os/OsServices.h"
 
 bool CrossPromotion::HasEntries(size_t count, const Component& owner) {
     if (count > 0) return true;
-    Log::Warning(std::string(owner.typeName()) + " on '" + owner.gameObject().name() + "' has no promoted games");
+    Log::Warning(std::string(owner.typeName()) + " on '" + owner.sceneObject().name() + "' has no promoted games");
     return false;
 }
 

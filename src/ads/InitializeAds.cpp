@@ -2,4 +2,4 @@
 
 #include "ads/AdsController.h"
 
-void InitializeAds::Awake() { AdsController::Instance(); }
+void InitializeAds::OnCreate() { AdsController::Instance(); }

@@ -6,5 +6,5 @@
 
 class InitializeAds : public Component {
 public:
-    void Awake() override;
+    void OnCreate() override;
 };

@@ -7,13 +7,13 @@ void NativeBanner::Describe(TypeBuilder<NativeBanner>& type) { type.Field("botto
 
 // Only the position field is written: a native view that already exists stays where it is, while
 // a new view and the native background use the new corner.
-void NativeBanner::OnEnable() {
+void NativeBanner::OnEnabled() {
     AdsController* ads = AdsController::Instance();
     if (!ads || !ads->IsInternetAvailable()) return;
     ads->_NativeBannerPostions = bottomright ? AdPosition::BottomRight : AdPosition::BottomLeft;
     ads->ShowBannerNative();
 }
 
-void NativeBanner::OnDisable() {
+void NativeBanner::OnDisabled() {
     if (AdsController* ads = AdsController::Instance()) ads->HideBannerNative();
 }

@@ -14,6 +14,6 @@ public:
 
     static void Describe(TypeBuilder<NativeBanner>& type);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 };

@@ -7,12 +7,12 @@ void NativeCp::Describe(TypeBuilder<NativeCp>& type) {
     type.Field("native", &NativeCp::native).Field("ads", &NativeCp::ads).Operation("GameOpenLink", &NativeCp::GameOpenLink);
 }
 
-void NativeCp::OnEnable() {
+void NativeCp::OnEnabled() {
     cpcount = 0;
     StartSequence(CpBannerActive());
 }
 
-void NativeCp::OnDisable() { StopAllSequences(); }
+void NativeCp::OnDisabled() { StopAllSequences(); }
 
 Sequence NativeCp::CpBannerActive() {
     if (!CrossPromotion::HasEntries(native.size(), *this)) co_return;

@@ -21,8 +21,8 @@ public:
 
     static void Describe(TypeBuilder<NativeCp>& type);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     Sequence CpBannerActive();
     // The click action of the native's button.

@@ -1,7 +1,7 @@
 #include "ads/WatchVideo.h"
 
 #include "ads/AdsController.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
 
@@ -11,10 +11,10 @@ void WatchVideo::Describe(TypeBuilder<WatchVideo>& type) {
         .Operation("ShowWatchVideo", &WatchVideo::ShowWatchVideo);
 }
 
-void WatchVideo::Start() {
-    if (!WatchVideoButton) WatchVideoButton = GetComponent<Button>();
+void WatchVideo::OnFirstFrame() {
+    if (!WatchVideoButton) WatchVideoButton = FindComponent<Button>();
     if (!WatchVideoButton) {
-        Log::Warning("WatchVideo on '" + gameObject().name() + "' has no button to listen to");
+        Log::Warning("WatchVideo on '" + sceneObject().name() + "' has no button to listen to");
         return;
     }
     // The button may outlive this component, so the listener holds it by Ref.

@@ -17,7 +17,7 @@ public:
 
     static void Describe(TypeBuilder<WatchVideo>& type);
 
-    void Start() override;
+    void OnFirstFrame() override;
     // The button's click listener.
     void ShowWatchVideo();
 };

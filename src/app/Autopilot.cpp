@@ -8,7 +8,7 @@
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
 #include "mission/VanDetection.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/vehicle/CarController.h"
 
 namespace {
@@ -32,18 +32,18 @@ void Autopilot::Report(const std::string& line) {
 }
 
 // The mission point the player is shown: the drop point once it is active, else the pick-up point.
-GameObject* Autopilot::MissionPoint() {
+SceneObject* Autopilot::MissionPoint() {
     // Found again when the one found is hidden: before the level's set-up every group is shown.
-    if (!holder_ || !holder_->gameObject().activeInHierarchy())
-        holder_ = Ref<PointsActive>(engine_.FindObjectOfType<PointsActive>());
+    if (!holder_ || !holder_->sceneObject().activeInTree())
+        holder_ = Ref<PointsActive>(engine_.FindFirstOfType<PointsActive>());
     if (!holder_) return nullptr;
     Transform& t = holder_->transform();
     for (int i = std::min(t.childCount(), 2) - 1; i >= 0; --i)
-        if (t.GetChild(i)->gameObject().activeSelf()) return &t.GetChild(i)->gameObject();
+        if (t.GetChild(i)->sceneObject().activeFlag()) return &t.GetChild(i)->sceneObject();
     return nullptr;
 }
 
-void Autopilot::Steer(GameObject& van, Vec3 target) {
+void Autopilot::Steer(SceneObject& van, Vec3 target) {
     Vec3 toTarget = target - van.transform().position();
     toTarget.y = 0;
     Vec3 forward = van.transform().forward();
@@ -53,7 +53,7 @@ void Autopilot::Steer(GameObject& van, Vec3 target) {
     // Signed heading error about the up axis: positive when the target is to the right.
     float error = std::atan2(forward.z * toTarget.x - forward.x * toTarget.z, Dot(forward, toTarget)) * 57.2958f;
     input_.SetAxis("Horizontal", std::clamp(error / kFullSteerDegrees, -1.0f, 1.0f));
-    auto* car = van.GetComponent<CarController>();
+    auto* car = van.FindComponent<CarController>();
     float reading = car ? car->speed : 0;
     float wanted = distance < kApproachDistance ? kApproachReading : kCruiseReading;
     if (std::abs(error) > 60) wanted = kApproachReading;
@@ -74,16 +74,16 @@ void Autopilot::OnFrameStart() {
         Report("the first passenger stepped out: level complete");
         return;
     }
-    if (!van_) van_ = Ref<GameObject>(engine_.FindWithTag("Player"));
-    GameObject* van = van_.get();
-    GameObject* point = MissionPoint();
+    if (!van_) van_ = Ref<SceneObject>(engine_.FindByTag("Player"));
+    SceneObject* van = van_.get();
+    SceneObject* point = MissionPoint();
     if (!van || !point) {
         if (!announced_) Report("this level has no mission to drive");
         announced_ = true;
         return;
     }
-    auto* body = van->GetComponent<Rigidbody>();
-    bool held = body && body->isKinematic();
+    auto* body = van->FindComponent<PhysicsBody>();
+    bool held = body && body->kinematic();
     switch (stage_) {
         case Stage::ToPickUp:
             if (!announced_) Report("driving to the pick-up point");

@@ -25,8 +25,8 @@ public:
 private:
     enum class Stage { ToPickUp, HeldAtPickUp, Boarding, ToDrop, Alighting, Done };
     void Report(const std::string& line);
-    void Steer(GameObject& van, Vec3 target);
-    GameObject* MissionPoint();
+    void Steer(SceneObject& van, Vec3 target);
+    SceneObject* MissionPoint();
 
     Engine& engine_;
     ScriptedInput& input_;
@@ -35,6 +35,6 @@ private:
     Outcome outcome_ = Outcome::Running;
     bool announced_ = false;
     // Found once per scene, not every frame.
-    Ref<GameObject> van_;
+    Ref<SceneObject> van_;
     Ref<PointsActive> holder_;
 };

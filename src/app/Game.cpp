@@ -25,7 +25,7 @@ Game::Game(GameSetup setup)
     : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), os_(std::move(setup.os)), assets_(setup.dataDir) {
     if (!os_) os_ = std::make_unique<HeadlessOs>();
     auto sdkClock = setup.virtualClock ? SdkClock::Manual() : SdkClock::RealTime();
-    ads_ = std::make_unique<MobileAds>(setup.ads, sdkClock);
+    ads_ = std::make_unique<AdsSdk>(setup.ads, sdkClock);
     appServices_ = std::make_unique<AppServices>(setup.appServices, sdkClock);
     if (setup.virtualClock) sdkClock_ = std::make_unique<SdkClockFollower>(engine_, sdkClock, *ads_, *appServices_);
     sdkQueue_ = std::make_unique<ExecutorFrameHook>(engine_, ads_->executor());
@@ -40,7 +40,7 @@ Game::Game(GameSetup setup)
     engine_.SetService<PreferencesStore>(prefs_.get());
     engine_.SetService<AudioDevice>(audio_.get());
     engine_.SetService<OsServices>(os_.get());
-    engine_.SetService<MobileAds>(ads_.get());
+    engine_.SetService<AdsSdk>(ads_.get());
     engine_.SetService<AppServices>(appServices_.get());
 }
 
@@ -67,14 +67,14 @@ void Game::RunFrames(int frames, float frameSeconds) {
 nlohmann::json Game::Snapshot() {
     using nlohmann::json;
     json objects = json::array();
-    auto add = [&](GameObject& o) {
+    auto add = [&](SceneObject& o) {
         Vec3 p = o.transform().position();
         Vec3 e = o.transform().eulerAngles() + Vec3{0, 0, 0};  // no negative zeros in the dump
         objects.push_back({{"path", o.Path()},
                            {"scene", o.scene()->name()},
                            {"tag", o.tag()},
-                           {"active", o.activeSelf()},
-                           {"activeInHierarchy", o.activeInHierarchy()},
+                           {"active", o.activeFlag()},
+                           {"activeInTree", o.activeInTree()},
                            {"position", {p.x, p.y, p.z}},
                            {"eulerAngles", {e.x, e.y, e.z}}});
     };

@@ -18,7 +18,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/sdk/AppServices.h"
 #include "platform/sdk/ExecutorFrameHook.h"
-#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/ui/RecordingGui.h"
 
 class SdkClockFollower;
@@ -47,7 +47,7 @@ public:
     PreferencesStore& prefs() { return *prefs_; }
     AudioDevice& audio() { return *audio_; }
     OsServices& os() { return *os_; }
-    MobileAds& ads() { return *ads_; }
+    AdsSdk& ads() { return *ads_; }
     AppServices& appServices() { return *appServices_; }
     RecordingGui& gui() { return gui_; }
     SceneReader& scenes() { return *scenes_; }
@@ -71,7 +71,7 @@ private:
     Engine engine_;
     PhysicsSystem physics_{engine_};
     ScriptedInput input_{engine_};
-    std::unique_ptr<MobileAds> ads_;
+    std::unique_ptr<AdsSdk> ads_;
     std::unique_ptr<AppServices> appServices_;
     std::unique_ptr<SdkClockFollower> sdkClock_;
     std::unique_ptr<ExecutorFrameHook> sdkQueue_;  // after the clock: what it made due runs this frame

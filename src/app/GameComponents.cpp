@@ -19,12 +19,12 @@
 #include "platform/loader/SceneLoader.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/vehicle/CarController.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
@@ -33,12 +33,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<SceneLoader>("SceneLoader");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
-    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<MeshDrawer>("MeshDrawer");
     registry.Register<Animator>("Animator");
-    registry.Register<Rigidbody>("Rigidbody");
-    registry.Register<BoxCollider>("BoxCollider");
-    registry.Register<SphereCollider>("SphereCollider");
-    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<PhysicsBody>("PhysicsBody");
+    registry.Register<BoxVolume>("BoxVolume");
+    registry.Register<SphereVolume>("SphereVolume");
+    registry.Register<CapsuleVolume>("CapsuleVolume");
     registry.Register<WheelCollider>("WheelCollider");
     registry.Register<CharacterController>("CharacterController");
     registry.Register<CarController>("CarController");

@@ -8,12 +8,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/sdk/AppServices.h"
-#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/SdkClock.h"
 
 class SdkClockFollower : public FrameHook {
 public:
-    SdkClockFollower(Engine& engine, std::shared_ptr<SdkClock> clock, MobileAds& ads, AppServices& appServices);
+    SdkClockFollower(Engine& engine, std::shared_ptr<SdkClock> clock, AdsSdk& ads, AppServices& appServices);
     ~SdkClockFollower() override;
 
     void OnFrameStart() override;
@@ -21,7 +21,7 @@ public:
 private:
     Engine& engine_;
     std::shared_ptr<SdkClock> clock_;
-    MobileAds& ads_;
+    AdsSdk& ads_;
     AppServices& appServices_;
     double pendingMs_ = 0;
 };

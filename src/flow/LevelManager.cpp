@@ -7,28 +7,28 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
-#include "state/PlayerPrefs.h"
+#include "state/Preferences.h"
 #include "state/Progress.h"
 
 void LevelManager::Describe(TypeBuilder<LevelManager>& type) {
     type.Field("clips", &LevelManager::clips).Field("player", &LevelManager::player);
-    Ref<GameObject> LevelManager::*levels[] = {&LevelManager::Lev1,  &LevelManager::Lev2,  &LevelManager::Lev3,
+    Ref<SceneObject> LevelManager::*levels[] = {&LevelManager::Lev1,  &LevelManager::Lev2,  &LevelManager::Lev3,
                                                &LevelManager::Lev4,  &LevelManager::Lev5,  &LevelManager::Lev6,
                                                &LevelManager::Lev7,  &LevelManager::Lev8,  &LevelManager::Lev9,
                                                &LevelManager::Lev10, &LevelManager::Lev11, &LevelManager::Lev12,
                                                &LevelManager::Lev13, &LevelManager::Lev14, &LevelManager::Lev15};
     for (int i = 0; i < 15; ++i) type.Field("Lev" + std::to_string(i + 1), levels[i]);
-    Ref<GameObject> LevelManager::*points[] = {&LevelManager::startPoint1, &LevelManager::startPoint2,
+    Ref<SceneObject> LevelManager::*points[] = {&LevelManager::startPoint1, &LevelManager::startPoint2,
                                                &LevelManager::startPoint3, &LevelManager::startPoint4,
                                                &LevelManager::startPoint5};
     for (int i = 0; i < 5; ++i) type.Field("startPoint" + std::to_string(i + 1), points[i]);
 }
 
-std::array<Ref<GameObject>*, 15> LevelManager::Levels() {
+std::array<Ref<SceneObject>*, 15> LevelManager::Levels() {
     return {&Lev1, &Lev2, &Lev3, &Lev4, &Lev5, &Lev6, &Lev7, &Lev8, &Lev9, &Lev10, &Lev11, &Lev12, &Lev13, &Lev14, &Lev15};
 }
 
-std::array<Ref<GameObject>*, 5> LevelManager::StartPoints() {
+std::array<Ref<SceneObject>*, 5> LevelManager::StartPoints() {
     return {&startPoint1, &startPoint2, &startPoint3, &startPoint4, &startPoint5};
 }
 
@@ -38,11 +38,11 @@ LevelManager::LevelStart LevelManager::StartOf(int level) {
     return {level == 15 ? -1 : (level - 1) % 4, kStartPoints[level - 1]};
 }
 
-void LevelManager::Start() {
-    AudioListener::SetVolume(1);
-    player = Ref<GameObject>(engine().FindWithTag("Player"));
-    PlayerPrefs::SetInt(Progress::LevelKey(1), 1);
-    for (Ref<GameObject>* level : Levels())
+void LevelManager::OnFirstFrame() {
+    MasterVolume::SetVolume(1);
+    player = Ref<SceneObject>(engine().FindByTag("Player"));
+    Preferences::SetInt(Progress::LevelKey(1), 1);
+    for (Ref<SceneObject>* level : Levels())
         if (*level) (*level)->SetActive(false);
 
     const int n = LevelsGUI::levelNumber;
@@ -50,7 +50,7 @@ void LevelManager::Start() {
     const LevelStart start = StartOf(n);
 
     if (start.clip >= 0) {
-        auto* source = GetComponent<AudioSource>();
+        auto* source = FindComponent<AudioSource>();
         if (!source || start.clip >= static_cast<int>(clips.size())) {
             Log::Warning("LevelManager: no audio source or no clip " + std::to_string(start.clip) + " for level " +
                          std::to_string(n));
@@ -60,7 +60,7 @@ void LevelManager::Start() {
         }
     }
     if (start.startPoint > 0) {
-        Ref<GameObject>& point = *StartPoints()[start.startPoint - 1];
+        Ref<SceneObject>& point = *StartPoints()[start.startPoint - 1];
         if (player && point) {
             player->transform().SetPosition(point->transform().position());
             player->transform().SetRotation(point->transform().rotation());
@@ -68,6 +68,6 @@ void LevelManager::Start() {
             Log::Warning("LevelManager: no van or no startPoint" + std::to_string(start.startPoint));
         }
     }
-    if (Ref<GameObject>& group = *Levels()[n - 1]) group->SetActive(true);
+    if (Ref<SceneObject>& group = *Levels()[n - 1]) group->SetActive(true);
     else Log::Warning("LevelManager: no group Lev" + std::to_string(n));
 }

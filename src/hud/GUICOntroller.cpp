@@ -3,25 +3,25 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
-#include "state/PlayerPrefs.h"
+#include "state/Preferences.h"
 #include "state/Progress.h"
 
 void GUICOntroller::Describe(TypeBuilder<GUICOntroller>& type) {
     type.Field("GamePlayButtons", &GUICOntroller::GamePlayButtons);
 }
 
-void GUICOntroller::Awake() { _instance = this; }
+void GUICOntroller::OnCreate() { _instance = this; }
 
 // The instance is overwritten by the next driving scene's controller; until then it must not
 // point at a destroyed one.
-void GUICOntroller::OnDestroy() {
+void GUICOntroller::OnDestroyed() {
     if (_instance == this) _instance = nullptr;
 }
 
-void GUICOntroller::Start() {
+void GUICOntroller::OnFirstFrame() {
     Time::SetTimeScale(1);
-    AudioListener::SetVolume(1);
+    MasterVolume::SetVolume(1);
     LevelComplete = false;
     GameOver = false;
-    PlayerPrefs::SetInt(Progress::kMusicKey, 1);  // every level starts with the music on
+    Preferences::SetInt(Progress::kMusicKey, 1);  // every level starts with the music on
 }

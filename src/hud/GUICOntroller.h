@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 template <class T>
 class TypeBuilder;
@@ -16,11 +16,11 @@ public:
     static inline bool GameOver = false;       // level lost, waiting to be shown
     static inline GUICOntroller* _instance = nullptr;  // the current driving scene's controller
 
-    Ref<GameObject> GamePlayButtons;
+    Ref<SceneObject> GamePlayButtons;
 
     static void Describe(TypeBuilder<GUICOntroller>& type);
 
-    void Awake() override;
-    void OnDestroy() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnDestroyed() override;
+    void OnFirstFrame() override;
 };

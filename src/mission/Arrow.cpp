@@ -2,14 +2,14 @@
 
 #include "mission/MissionObjects.h"
 
-void Arrow::Start() {
+void Arrow::OnFirstFrame() {
     van = Mission::FindTagged(*this, "Player");
     if (!van) return;
     Vec3 e = van->transform().localEulerAngles();
     tempRot = {e.x, tempRot.y, e.z};
 }
 
-void Arrow::Update() {
+void Arrow::OnFrame() {
     if (!van) return;
     Vec3 vanPosition = van->transform().position();
     tempPos = transform().position();

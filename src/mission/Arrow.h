@@ -3,15 +3,15 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Math.h"
 
 class Arrow : public Component {
 public:
-    Ref<GameObject> van;
+    Ref<SceneObject> van;
     Vec3 tempPos;
     Vec3 tempRot;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

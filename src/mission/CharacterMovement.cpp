@@ -1,7 +1,7 @@
 #include "mission/CharacterMovement.h"
 
 #include "mission/Markers.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
@@ -13,12 +13,12 @@ void CharacterMovement::Describe(TypeBuilder<CharacterMovement>& type) {
         .Field("gravity", &CharacterMovement::gravity);
 }
 
-void CharacterMovement::Update() {
-    auto* controller = GetComponent<CharacterController>();
+void CharacterMovement::OnFrame() {
+    auto* controller = FindComponent<CharacterController>();
     if (!controller) return;
     if (controller->isGrounded()) {
-        moveDirection = transform().TransformDirection({Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")}) * speed;
-        if (Input::GetButton("Jump")) moveDirection.y = jumpSpeed;
+        moveDirection = transform().LocalToWorldDirection({Input::Axis("Horizontal"), 0, Input::Axis("Vertical")}) * speed;
+        if (Input::Held("Jump")) moveDirection.y = jumpSpeed;
     }
     moveDirection.y -= gravity * Time::deltaTime();
     controller->Move(moveDirection * Time::deltaTime());

@@ -17,5 +17,5 @@ public:
 
     static void Describe(TypeBuilder<CharacterMovement>& type);
 
-    void Update() override;
+    void OnFrame() override;
 };

@@ -7,15 +7,15 @@
 
 using namespace Mission;
 
-void DropPassanger::Start() {
+void DropPassanger::OnFirstFrame() {
     point = FindTagged(*this, "left");
     index = point ? point->transform().childCount() - 1 : -1;
     flag = true;
 }
 
-void DropPassanger::Update() {
+void DropPassanger::OnFrame() {
     if (!DropPointVan::vanDrop) return;
-    if (auto* animator = GetComponent<Animator>()) animator->SetBool("walk", true);
+    if (auto* animator = FindComponent<Animator>()) animator->SetFlag("walk", true);
     if (index < 0 || !point) return;
     Transform* waypoint = point->transform().GetChild(index);
     if (!waypoint) return;  // the path lost waypoints since this passenger started
@@ -23,7 +23,7 @@ void DropPassanger::Update() {
     if (distance <= 1) --index;
     if (index < 0 && flag) {
         flag = false;
-        gameObject().SetActive(false);
+        sceneObject().SetActive(false);
         GUICOntroller::LevelComplete = true;
     }
 }

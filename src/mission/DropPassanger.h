@@ -3,16 +3,16 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 class DropPassanger : public Component {
 public:
     static inline bool flag = true;  // the next passenger off the path ends the level
 
-    Ref<GameObject> point;
+    Ref<SceneObject> point;
     int index = 0;
     float distance = 0;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

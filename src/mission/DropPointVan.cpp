@@ -5,8 +5,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
-#include "state/PlayerPrefs.h"
+#include "platform/render/MeshDrawer.h"
+#include "state/Preferences.h"
 #include "state/Progress.h"
 
 using namespace Mission;
@@ -25,7 +25,7 @@ const std::vector<int>& DropPointVan::AlightingOrder(int level) {
     return level >= 1 && level <= 15 ? kOrders[level - 1] : kNone;
 }
 
-void DropPointVan::Start() {
+void DropPointVan::OnFirstFrame() {
     sound = FindTagged(*this, "sound");
     vanDrop = false;
     Pessangers = FindTagged(*this, "VMP");
@@ -36,14 +36,14 @@ void DropPointVan::Start() {
     soundFLag = true;
 }
 
-void DropPointVan::OnTriggerStay(Collider& other) {
+void DropPointVan::OnOverlapStay(Collider& other) {
     speed = SpeedReading(player);
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.sceneObject().HasTag("Player")) return;
     SetVanHeld(player, true);
     SetGamePlayButtonsActive(false);
     if (speed > kDropSpeed || vanDrop) return;
 
-    if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
+    if (auto* renderer = FindComponent<MeshDrawer>()) renderer->SetEnabled(false);
     if (soundFLag) {
         if (auto* music = On<AudioSource>(mainSound)) music->Pause();
         if (auto* arrival = On<AudioSource>(sound)) arrival->Play();
@@ -51,7 +51,7 @@ void DropPointVan::OnTriggerStay(Collider& other) {
     }
     SwitchCamera(sideCam, mainCam);
     if (auto unlocked = Progress::LevelUnlockedBy(LevelsGUI::levelNumber))
-        PlayerPrefs::SetInt(Progress::LevelKey(*unlocked), *unlocked);
+        Preferences::SetInt(Progress::LevelKey(*unlocked), *unlocked);
     StartSequence(MovePessangers());
     vanDrop = true;
 }
@@ -61,7 +61,7 @@ Sequence DropPointVan::MovePessangers() {
     for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0) co_await WaitGame(kSecondsBetweenPassengers);
         Transform* passenger = Pessangers ? Pessangers->transform().GetChild(order[i]) : nullptr;
-        if (passenger) passenger->gameObject().SetActive(true);
+        if (passenger) passenger->sceneObject().SetActive(true);
         else Log::Warning("DropPointVan: the alighting group has no child " + std::to_string(order[i]));
     }
 }

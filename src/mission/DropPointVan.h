@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 template <class T>
 class TypeBuilder;
@@ -15,14 +15,14 @@ class DropPointVan : public Component {
 public:
     static inline bool vanDrop = false;  // the drop has begun: alighting passengers walk
 
-    Ref<GameObject> Pessangers, player, sound, sideCam, mainCam, mainSound;
+    Ref<SceneObject> Pessangers, player, sound, sideCam, mainCam, mainSound;
     bool soundFLag = false;
     float speed = 0;
 
     static void Describe(TypeBuilder<DropPointVan>& type);
 
-    void Start() override;
-    void OnTriggerStay(Collider& other) override;
+    void OnFirstFrame() override;
+    void OnOverlapStay(Collider& other) override;
 
     // The children of the alighting group that step out for a level, in order; empty outside 1..15.
     static const std::vector<int>& AlightingOrder(int level);

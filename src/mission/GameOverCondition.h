@@ -12,5 +12,5 @@ public:
 
     static void Describe(TypeBuilder<GameOverCondition>& type);
 
-    void OnCollisionEnter(Collision& collision) override;
+    void OnContactBegin(Collision& collision) override;
 };

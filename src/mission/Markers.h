@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 template <class T>
 class TypeBuilder;
@@ -16,7 +16,7 @@ class PickUpMAp : public Component {};
 
 class animplayer : public Component {
 public:
-    std::vector<Ref<GameObject>> objs;
+    std::vector<Ref<SceneObject>> objs;
     static void Describe(TypeBuilder<animplayer>& type);
 };
 

@@ -2,24 +2,24 @@
 
 #include "hud/GUICOntroller.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/CarController.h"
 
-float Mission::SpeedReading(const Ref<GameObject>& van) {
+float Mission::SpeedReading(const Ref<SceneObject>& van) {
     auto* car = On<CarController>(van);
     return car ? car->speed : 0.0f;
 }
 
-Ref<GameObject> Mission::FindTagged(const Component& finder, const char* tag) {
-    GameObject* found = Engine::Current()->FindWithTag(tag);
+Ref<SceneObject> Mission::FindTagged(const Component& finder, const char* tag) {
+    SceneObject* found = Engine::Current()->FindByTag(tag);
     if (!found)
-        Log::Warning(std::string(finder.typeName()) + " on '" + finder.gameObject().Path() + "': no object tagged '" +
+        Log::Warning(std::string(finder.typeName()) + " on '" + finder.sceneObject().Path() + "': no object tagged '" +
                      tag + "'");
-    return Ref<GameObject>(found);
+    return Ref<SceneObject>(found);
 }
 
-void Mission::SwitchCamera(const Ref<GameObject>& enable, const Ref<GameObject>& disable) {
+void Mission::SwitchCamera(const Ref<SceneObject>& enable, const Ref<SceneObject>& disable) {
     if (auto* camera = On<Camera>(enable)) camera->SetEnabled(true);
     if (auto* camera = On<Camera>(disable)) camera->SetEnabled(false);
 }
@@ -29,8 +29,8 @@ void Mission::SetGamePlayButtonsActive(bool active) {
         controller->GamePlayButtons->SetActive(active);
 }
 
-void Mission::SetVanHeld(const Ref<GameObject>& van, bool held) {
-    if (auto* body = On<Rigidbody>(van)) body->SetKinematic(held);
+void Mission::SetVanHeld(const Ref<SceneObject>& van, bool held) {
+    if (auto* body = On<PhysicsBody>(van)) body->SetKinematic(held);
 }
 
 float Mission::WalkToward(Transform& walker, Vec3 waypoint) {

@@ -20,18 +20,18 @@ int SeatOf(const std::string& name) {
 
 void PessangerAI::Describe(TypeBuilder<PessangerAI>& type) { type.Field("index", &PessangerAI::index); }
 
-void PessangerAI::Start() {
+void PessangerAI::OnFirstFrame() {
     Sit = FindTagged(*this, "Sit");
     point = FindTagged(*this, "left");
     Player = FindTagged(*this, "Player");
 }
 
-void PessangerAI::Update() {
+void PessangerAI::OnFrame() {
     speed = SpeedReading(Player);
-    auto* animator = GetComponent<Animator>();
-    if (speed >= kWalkingSpeedLimit && VanDetection::detected && animator) animator->SetBool("walk", false);
+    auto* animator = FindComponent<Animator>();
+    if (speed >= kWalkingSpeedLimit && VanDetection::detected && animator) animator->SetFlag("walk", false);
     if (!VanDetection::detected || speed > kWalkingSpeedLimit) return;
-    if (animator) animator->SetBool("walk", true);
+    if (animator) animator->SetFlag("walk", true);
     if (!point || index > point->transform().childCount() - 1) return;
     Transform* waypoint = point->transform().GetChild(index);
     if (!waypoint) return;  // a negative index from the scene data: nowhere to walk
@@ -39,10 +39,10 @@ void PessangerAI::Update() {
     distance = WalkToward(transform(), waypoint->position());
     if (distance <= 1) ++index;
     if (index == kBoardedIndex) {
-        int seat = SeatOf(gameObject().name());
+        int seat = SeatOf(sceneObject().name());
         if (seat >= 0 && Sit) {
-            if (Transform* figure = Sit->transform().GetChild(seat)) figure->gameObject().SetActive(true);
+            if (Transform* figure = Sit->transform().GetChild(seat)) figure->sceneObject().SetActive(true);
         }
-        engine().Destroy(gameObject());
+        engine().Destroy(sceneObject());
     }
 }

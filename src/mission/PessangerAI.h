@@ -3,20 +3,20 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 template <class T>
 class TypeBuilder;
 
 class PessangerAI : public Component {
 public:
-    Ref<GameObject> point, Player, Sit;
+    Ref<SceneObject> point, Player, Sit;
     int index = 0;
     float distance = 0;
     float speed = 0;
 
     static void Describe(TypeBuilder<PessangerAI>& type);
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

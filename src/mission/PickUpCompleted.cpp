@@ -6,16 +6,16 @@
 
 using namespace Mission;
 
-void PickUpCompleted::Start() {
+void PickUpCompleted::OnFirstFrame() {
     sideCam = FindTagged(*this, "sidecam");
     mainCamera = FindTagged(*this, "MainCamera");
     PickAll = false;
 }
 
-void PickUpCompleted::Update() {
-    if (gameObject().GetComponentInChildren<PessangerAI>()) return;
+void PickUpCompleted::OnFrame() {
+    if (sceneObject().FindComponentInTree<PessangerAI>()) return;
     SwitchCamera(mainCamera, sideCam);
     VanDetection::detected = false;
     PickAll = true;
-    engine().Destroy(gameObject());
+    engine().Destroy(sceneObject());
 }

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 class PickUpCompleted : public Component {
 public:
     static inline bool PickAll = false;  // every waiting passenger has boarded
 
-    Ref<GameObject> sideCam, mainCamera;
+    Ref<SceneObject> sideCam, mainCamera;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

@@ -8,6 +8,6 @@ class PointsActive : public Component {
 public:
     int count = 0;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

@@ -5,8 +5,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
-#include "state/PlayerPrefs.h"
+#include "platform/render/MeshDrawer.h"
+#include "state/Preferences.h"
 #include "state/Progress.h"
 
 using namespace Mission;
@@ -21,10 +21,10 @@ void VanDetection::Describe(TypeBuilder<VanDetection>& type) { type.Field("Passa
 
 // Also cleared as the zone is created: a level left during boarding must not make the next
 // level's passengers walk before this zone's first frame (which comes after theirs).
-void VanDetection::Awake() { detected = false; }
+void VanDetection::OnCreate() { detected = false; }
 
-void VanDetection::Start() {
-    if (auto* renderer = GetComponent<MeshRenderer>()) temp = renderer->material().color;
+void VanDetection::OnFirstFrame() {
+    if (auto* renderer = FindComponent<MeshDrawer>()) temp = renderer->material().color;
     detected = false;
     sideCam = FindTagged(*this, "sidecam");
     MainCam = FindTagged(*this, "MainCamera");
@@ -35,29 +35,29 @@ void VanDetection::Start() {
     set = true;
 }
 
-void VanDetection::Update() {
+void VanDetection::OnFrame() {
     if (!soundFlag) return;
     auto* music = On<AudioSource>(mainSound);
-    if (PlayerPrefs::GetInt(Progress::kMusicKey) == 0) {
+    if (Preferences::GetInt(Progress::kMusicKey) == 0) {
         if (music) music->Pause();
         set = true;
     }
-    if (PlayerPrefs::GetInt(Progress::kMusicKey) == 1 && set) {
+    if (Preferences::GetInt(Progress::kMusicKey) == 1 && set) {
         if (music) music->Play();
         set = false;
     }
 }
 
-void VanDetection::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+void VanDetection::OnOverlapBegin(Collider& other) {
+    if (!other.sceneObject().HasTag("Player")) return;
     if (auto* completion = On<PickUpCompleted>(PassangerParent)) completion->SetEnabled(true);
-    if (auto* renderer = GetComponent<MeshRenderer>()) renderer->material().color = kHeldColor;
+    if (auto* renderer = FindComponent<MeshDrawer>()) renderer->material().color = kHeldColor;
     SetVanHeld(Player, true);
     SetGamePlayButtonsActive(false);
 }
 
-void VanDetection::OnTriggerStay(Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+void VanDetection::OnOverlapStay(Collider& other) {
+    if (!other.sceneObject().HasTag("Player")) return;
     auto* music = On<AudioSource>(mainSound);
     auto* arrival = On<AudioSource>(sound);
     if (!PickUpCompleted::PickAll) {
@@ -73,17 +73,17 @@ void VanDetection::OnTriggerStay(Collider& other) {
         }
     }
     if (PickUpCompleted::PickAll) {
-        if (!soundFlag && PlayerPrefs::GetInt(Progress::kMusicKey) == 1) {
+        if (!soundFlag && Preferences::GetInt(Progress::kMusicKey) == 1) {
             if (arrival) arrival->Pause();
             if (music) music->Play();
             soundFlag = true;
         }
         detected = false;
         SwitchCamera(MainCam, sideCam);
-        if (auto* renderer = GetComponent<MeshRenderer>()) renderer->material().color = temp;
+        if (auto* renderer = FindComponent<MeshDrawer>()) renderer->material().color = temp;
         SetVanHeld(Player, false);
         SetGamePlayButtonsActive(true);
-        if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);
-        gameObject().SetActive(false);
+        if (auto* collider = FindComponent<Collider>()) collider->SetEnabled(false);
+        sceneObject().SetActive(false);
     }
 }

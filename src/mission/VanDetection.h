@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Math.h"
 
 template <class T>
@@ -15,17 +15,17 @@ public:
     static inline bool detected = false;  // the van stands in the zone: passengers may walk
 
     Color temp;
-    Ref<GameObject> sound, sideCam, MainCam, Player, mainSound;
-    Ref<GameObject> PassangerParent;  // this level's waiting passengers, with PickUpCompleted
+    Ref<SceneObject> sound, sideCam, MainCam, Player, mainSound;
+    Ref<SceneObject> PassangerParent;  // this level's waiting passengers, with PickUpCompleted
     float speed = 0;
     bool soundFlag = false;
     bool set = false;
 
     static void Describe(TypeBuilder<VanDetection>& type);
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerStay(Collider& other) override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnOverlapBegin(Collider& other) override;
+    void OnOverlapStay(Collider& other) override;
 };

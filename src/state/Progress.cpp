@@ -1,9 +1,9 @@
 #include "state/Progress.h"
 
-#include "state/PlayerPrefs.h"
+#include "state/Preferences.h"
 
 bool Progress::IsLevelOpen(int level) {
     if (level == 1) return true;
     if (level < 2 || level > kLevelCount) return false;
-    return PlayerPrefs::GetInt(LevelKey(level)) == level;
+    return Preferences::GetInt(LevelKey(level)) == level;
 }

@@ -24,7 +24,7 @@
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/sdk/AppServices.h"
 #include "platform/sdk/ExecutorFrameHook.h"
-#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/ui/RecordingGui.h"
 #include "platform/ui/TextureFile.h"
 
@@ -52,7 +52,7 @@ public:
         engine.SetSceneSource(&scenes);
         engine.SetService<PreferencesStore>(&prefs);
         engine.SetService<OsServices>(&os);
-        engine.SetService<MobileAds>(&ads);
+        engine.SetService<AdsSdk>(&ads);
         engine.SetService<AppServices>(&appServices);
     }
     ~AdsFixture() override {
@@ -91,7 +91,7 @@ public:
     }
 
     std::shared_ptr<SdkClock> clock;
-    MobileAds ads;
+    AdsSdk ads;
     AppServices appServices{AppServicesSettings{}, clock};
     HeadlessOs os;
     MemoryPreferences prefs;

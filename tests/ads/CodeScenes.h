@@ -29,7 +29,7 @@ public:
         if (index < 0) throw std::runtime_error("no scene '" + std::string(name) + "'");
         scenes_[index].second(staging);
     }
-    GameObject& BuildResource(std::string_view name, Scene& staging) override {
+    SceneObject& BuildResource(std::string_view name, Scene& staging) override {
         return resources_.BuildResource(name, staging);
     }
 

@@ -35,7 +35,7 @@ const Row kRows[] = {
 };
 
 // The van has settled on its suspension for a physics step or two since it was placed.
-void ExpectPlacedAt(GameObject& van, Vec3 position, Quat rotation) {
+void ExpectPlacedAt(SceneObject& van, Vec3 position, Quat rotation) {
     EXPECT_LT(Distance(van.transform().position(), position), 0.05f);
     EXPECT_LT(Angle(van.transform().rotation(), rotation), 1.0f);
 }
@@ -46,16 +46,16 @@ TEST_P(LevelSetUp, ShowsOnlyTheSelectedGroupPlaysItsClipAndPlacesTheVan) {
     const Row row = GetParam();
     LevelsGUI::levelNumber = row.level;
     ASSERT_TRUE(game.LoadScene("1"));
-    GameObject* van = Find("Van");
+    SceneObject* van = Find("Van");
     const Vec3 scenePosition = van->transform().position();
     const Quat sceneRotation = van->transform().rotation();
     game.engine().SetMasterVolume(0.2f);
     Frames(2);
 
     for (int k = 1; k <= 15; ++k)
-        EXPECT_EQ(Find("Levels/Lev" + std::to_string(k))->activeSelf(), k == row.level) << "Lev" << k;
+        EXPECT_EQ(Find("Levels/Lev" + std::to_string(k))->activeFlag(), k == row.level) << "Lev" << k;
 
-    auto* manager = Find("LevelManager")->GetComponent<LevelManager>();
+    auto* manager = Find("LevelManager")->FindComponent<LevelManager>();
     EXPECT_EQ(manager->player.get(), van);
     EXPECT_EQ(game.prefs().GetInt("Level1"), 1);
     EXPECT_EQ(game.engine().masterVolume(), 1.0f);
@@ -65,13 +65,13 @@ TEST_P(LevelSetUp, ShowsOnlyTheSelectedGroupPlaysItsClipAndPlacesTheVan) {
     if (row.clip) {
         EXPECT_EQ(plays, 1);
         EXPECT_EQ(audio().CountPlays(row.clip), 1);
-        EXPECT_EQ(Find("LevelManager")->GetComponent<AudioSource>()->clip->path, row.clip);
+        EXPECT_EQ(Find("LevelManager")->FindComponent<AudioSource>()->clip->path, row.clip);
     } else {
         EXPECT_EQ(plays, 0);
     }
 
     if (row.startPoint) {
-        GameObject* point = Find(std::string("StartPoints/") + row.startPoint);
+        SceneObject* point = Find(std::string("StartPoints/") + row.startPoint);
         ExpectPlacedAt(*van, point->transform().position(), point->transform().rotation());
     } else {
         ExpectPlacedAt(*van, scenePosition, sceneRotation);
@@ -89,7 +89,7 @@ TEST_F(GameFixture, RestartingTheDrivingSceneRepeatsTheSameSetUp) {
     game.engine().RequestLoad("1");
     Frames(3);
     EXPECT_EQ(LevelsGUI::levelNumber, 9);
-    EXPECT_TRUE(Find("Levels/Lev9")->activeSelf());
+    EXPECT_TRUE(Find("Levels/Lev9")->activeFlag());
     ExpectPlacedAt(*Find("Van"), Find("StartPoints/startPoint4")->transform().position(),
                    Find("StartPoints/startPoint4")->transform().rotation());
     EXPECT_EQ(audio().CountPlays("sounds/start1.wav"), 2);

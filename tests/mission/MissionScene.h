@@ -11,11 +11,11 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/prefs/MemoryPreferences.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/vehicle/CarController.h"
 
 class MissionScene : public ::testing::Test {
@@ -23,15 +23,15 @@ protected:
     MemoryPreferences prefs;
     RecordingAudio audio;
     Engine engine;
-    GameObject* van = nullptr;
+    SceneObject* van = nullptr;
     CarController* car = nullptr;
-    BoxCollider* vanCollider = nullptr;
-    GameObject* path = nullptr;
-    GameObject* seats = nullptr;
-    GameObject* alighting = nullptr;
-    GameObject* sideCam = nullptr;
-    GameObject* mainCam = nullptr;
-    GameObject* buttons = nullptr;
+    BoxVolume* vanCollider = nullptr;
+    SceneObject* path = nullptr;
+    SceneObject* seats = nullptr;
+    SceneObject* alighting = nullptr;
+    SceneObject* sideCam = nullptr;
+    SceneObject* mainCam = nullptr;
+    SceneObject* buttons = nullptr;
     std::shared_ptr<AudioClip> music = std::make_shared<AudioClip>(AudioClip{"music.wav", ""});
     std::shared_ptr<AudioClip> arrival = std::make_shared<AudioClip>(AudioClip{"arrival.wav", ""});
 
@@ -40,9 +40,9 @@ protected:
         engine.SetService<PreferencesStore>(&prefs);
         engine.SetService<AudioDevice>(&audio);
         van = &Tagged("Van", "Player");
-        van->AddComponent<Rigidbody>();
-        vanCollider = &van->AddComponent<BoxCollider>();
-        car = &van->AddComponent<CarController>();
+        van->Attach<PhysicsBody>();
+        vanCollider = &van->Attach<BoxVolume>();
+        car = &van->Attach<CarController>();
         path = &Tagged("Path", "left", &van->transform());
         for (int i = 0; i < waypoints; ++i)
             engine.CreateObject("W" + std::to_string(i), &path->transform()).transform().SetLocalPosition({0, 0, 2.0f * i});
@@ -50,27 +50,27 @@ protected:
         for (int i = 0; i < 5; ++i) engine.CreateObject("Seat" + std::to_string(i + 1), &seats->transform()).SetActive(false);
         alighting = &Tagged("Alighting", "VMP", &van->transform());
         sideCam = &Tagged("SideCam", "sidecam");
-        sideCam->AddComponent<Camera>().SetEnabled(false);
+        sideCam->Attach<Camera>().SetEnabled(false);
         mainCam = &Tagged("MainCam", "MainCamera");
-        mainCam->AddComponent<Camera>();
-        auto& musicSource = Tagged("Music", "GameManager").AddComponent<AudioSource>();
+        mainCam->Attach<Camera>();
+        auto& musicSource = Tagged("Music", "GameManager").Attach<AudioSource>();
         musicSource.clip = music;
-        Tagged("Arrival", "sound").AddComponent<AudioSource>().clip = arrival;
-        GameObject& gui = engine.CreateObject("GUI");
+        Tagged("Arrival", "sound").Attach<AudioSource>().clip = arrival;
+        SceneObject& gui = engine.CreateObject("GUI");
         buttons = &engine.CreateObject("Buttons", &gui.transform());
-        gui.AddComponent<GUICOntroller>().GamePlayButtons = Ref<GameObject>(buttons);
+        gui.Attach<GUICOntroller>().GamePlayButtons = Ref<SceneObject>(buttons);
     }
     ~MissionScene() override { ResetProcessState(); }
 
-    GameObject& Tagged(const std::string& name, const std::string& tag, Transform* parent = nullptr) {
-        GameObject& o = engine.CreateObject(name, parent);
+    SceneObject& Tagged(const std::string& name, const std::string& tag, Transform* parent = nullptr) {
+        SceneObject& o = engine.CreateObject(name, parent);
         o.SetTag(tag);
         return o;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.RunFrame(1.0f / 60.0f);
     }
-    bool Enabled(GameObject* camera) { return camera->GetComponent<Camera>()->enabled(); }
+    bool Enabled(SceneObject* camera) { return camera->FindComponent<Camera>()->enabled(); }
     int Plays(const std::string& clip) { return audio.CountPlays(clip); }
     int Pauses(const std::string& clip) {
         int n = 0;

@@ -8,36 +8,36 @@
 namespace {
 
 struct DropOff : MissionScene {
-    GameObject* zone = nullptr;
+    SceneObject* zone = nullptr;
     DropPointVan* drop = nullptr;
-    std::vector<GameObject*> passengers;
+    std::vector<SceneObject*> passengers;
 
     DropOff() {
         CreatePassengers();
         zone = &engine.CreateObject("Drop");
-        zone->AddComponent<BoxCollider>().isTrigger = true;
-        zone->AddComponent<MeshRenderer>();
-        drop = &zone->AddComponent<DropPointVan>();
+        zone->Attach<BoxVolume>().isTrigger = true;
+        zone->Attach<MeshDrawer>();
+        drop = &zone->Attach<DropPointVan>();
     }
     // Six alighting passengers at the last waypoint, not yet shown; earlier ones are destroyed.
     void CreatePassengers() {
-        for (GameObject* p : passengers) engine.Destroy(*p);
+        for (SceneObject* p : passengers) engine.Destroy(*p);
         passengers.clear();
         engine.RunFrame(1.0f / 60.0f);  // gone at the end of the frame
         for (int i = 0; i < 6; ++i) {
-            GameObject& p = engine.CreateObject("A" + std::to_string(i), &alighting->transform());
+            SceneObject& p = engine.CreateObject("A" + std::to_string(i), &alighting->transform());
             p.transform().SetPosition({0, 0, 12});  // at the last waypoint
-            p.AddComponent<Animator>();
-            p.AddComponent<DropPassanger>();
+            p.Attach<Animator>();
+            p.Attach<DropPassanger>();
             p.SetActive(false);
             passengers.push_back(&p);
         }
     }
-    void Stay() { drop->OnTriggerStay(*vanCollider); }
+    void Stay() { drop->OnOverlapStay(*vanCollider); }
     std::vector<int> ActivePassengers() {
         std::vector<int> active;
         for (int i = 0; i < 6; ++i)
-            if (passengers[i]->activeSelf()) active.push_back(i);
+            if (passengers[i]->activeFlag()) active.push_back(i);
         return active;
     }
 };
@@ -47,15 +47,15 @@ TEST_F(DropOff, HeldOnEveryStepAndTheDropStartsAtExactlyThree) {
     Frames(1);
     car->speed = 3.5f;
     Stay();
-    EXPECT_TRUE(van->GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_TRUE(van->FindComponent<PhysicsBody>()->kinematic());
+    EXPECT_FALSE(buttons->activeFlag());
     EXPECT_FALSE(DropPointVan::vanDrop);
     EXPECT_FALSE(prefs.HasKey("Level2"));
     car->speed = 3;
     Stay();
     EXPECT_TRUE(DropPointVan::vanDrop);
     EXPECT_EQ(prefs.GetInt("Level2"), 2);
-    EXPECT_FALSE(zone->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_FALSE(zone->FindComponent<MeshDrawer>()->enabled());
     EXPECT_TRUE(Enabled(sideCam));
     EXPECT_FALSE(Enabled(mainCam));
     EXPECT_EQ(Plays("arrival.wav"), 1);
@@ -143,9 +143,9 @@ TEST_F(DropOff, TheFirstPassengerOffThePathWinsTheLevelOnce) {
         }
     }
     EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(passengers[0]->activeSelf());  // vanished at the end of the path
-    EXPECT_TRUE(passengers[1]->activeSelf());    // arrived after the win: stays, still walking
-    EXPECT_TRUE(passengers[1]->GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_FALSE(passengers[0]->activeFlag());  // vanished at the end of the path
+    EXPECT_TRUE(passengers[1]->activeFlag());    // arrived after the win: stays, still walking
+    EXPECT_TRUE(passengers[1]->FindComponent<Animator>()->Flag("walk"));
     EXPECT_FALSE(DropPassanger::flag);
 }
 
@@ -153,27 +153,27 @@ TEST_F(DropOff, AlightingPassengersWaitForTheDrop) {
     passengers[0]->SetActive(true);
     Frames(30);
     EXPECT_EQ(passengers[0]->transform().position(), (Vec3{0, 0, 12}));
-    EXPECT_FALSE(passengers[0]->GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_FALSE(passengers[0]->FindComponent<Animator>()->Flag("walk"));
 }
 
 TEST_F(MissionScene, OnlyTheVansFirstCrashIntoAnArmedObstacleLosesTheLevel) {
-    GameObject& wall = engine.CreateObject("Wall");
-    auto& condition = wall.AddComponent<GameOverCondition>();
-    GameObject& other = engine.CreateObject("Car");
+    SceneObject& wall = engine.CreateObject("Wall");
+    auto& condition = wall.Attach<GameOverCondition>();
+    SceneObject& other = engine.CreateObject("Car");
     Collision fromOther{&other, nullptr, {}, {}, 5};
-    condition.OnCollisionEnter(fromOther);
+    condition.OnContactBegin(fromOther);
     EXPECT_FALSE(GUICOntroller::GameOver);
     Collision fromVan{van, vanCollider, {}, {}, 5};
-    condition.OnCollisionEnter(fromVan);
+    condition.OnContactBegin(fromVan);
     EXPECT_TRUE(GUICOntroller::GameOver);
     EXPECT_FALSE(condition.flag);
     GUICOntroller::GameOver = false;
-    condition.OnCollisionEnter(fromVan);
+    condition.OnContactBegin(fromVan);
     EXPECT_FALSE(GUICOntroller::GameOver);  // spent
 
-    auto& disarmed = engine.CreateObject("Disarmed").AddComponent<GameOverCondition>();
+    auto& disarmed = engine.CreateObject("Disarmed").Attach<GameOverCondition>();
     disarmed.flag = false;
-    disarmed.OnCollisionEnter(fromVan);
+    disarmed.OnContactBegin(fromVan);
     EXPECT_FALSE(GUICOntroller::GameOver);
 }
 

@@ -11,11 +11,11 @@ namespace {
 
 struct Guidance : MissionScene {
     PointsActive& Holder(int children) {
-        GameObject& holder = engine.CreateObject("Points");
+        SceneObject& holder = engine.CreateObject("Points");
         for (int i = 0; i < children; ++i) engine.CreateObject("Point" + std::to_string(i), &holder.transform());
-        return holder.AddComponent<PointsActive>();
+        return holder.Attach<PointsActive>();
     }
-    bool Active(PointsActive& holder, int child) { return holder.transform().GetChild(child)->gameObject().activeSelf(); }
+    bool Active(PointsActive& holder, int child) { return holder.transform().GetChild(child)->sceneObject().activeFlag(); }
 };
 
 TEST_F(Guidance, ThePickUpPointShowsFirstAndTheDropPointOnceAllAreAboard) {
@@ -24,7 +24,7 @@ TEST_F(Guidance, ThePickUpPointShowsFirstAndTheDropPointOnceAllAreAboard) {
     EXPECT_EQ(holder.count, 3);
     EXPECT_TRUE(Active(holder, 0));
     EXPECT_FALSE(Active(holder, 1));
-    holder.transform().GetChild(0)->gameObject().SetActive(false);  // the zone removing itself
+    holder.transform().GetChild(0)->sceneObject().SetActive(false);  // the zone removing itself
     PickUpCompleted::PickAll = true;
     Frames(1);
     EXPECT_TRUE(Active(holder, 0));  // shown again on the next frame
@@ -43,9 +43,9 @@ TEST_F(Guidance, AHolderWithOneChildOrNoneShowsNoSecondPoint) {
 
 TEST_F(Guidance, TheVanMarkerFollowsTheVanAtItsOwnHeight) {
     van->transform().SetEulerAngles({5, 30, 2});
-    GameObject& marker = engine.CreateObject("Marker");
+    SceneObject& marker = engine.CreateObject("Marker");
     marker.transform().SetPosition({0, 8, 0});
-    marker.AddComponent<Arrow>();
+    marker.Attach<Arrow>();
     Frames(1);
     van->transform().SetPosition({10, -3, 20});
     van->transform().SetEulerAngles({20, 120, 10});
@@ -62,7 +62,7 @@ TEST_F(MissionScene, EveryLevelStartsAtFullSpeedFullVolumeMusicOnAndNoFlagsLeftO
     engine.SetMasterVolume(0);
     GUICOntroller::LevelComplete = GUICOntroller::GameOver = true;
     VanDetection::detected = true;  // left over from a level quit during boarding
-    engine.CreateObject("Zone").AddComponent<VanDetection>();
+    engine.CreateObject("Zone").Attach<VanDetection>();
     EXPECT_FALSE(VanDetection::detected);  // cleared as the zone is created, before any frame
     Frames(1);
     EXPECT_EQ(engine.time().timeScale, 1.0f);
@@ -74,9 +74,9 @@ TEST_F(MissionScene, EveryLevelStartsAtFullSpeedFullVolumeMusicOnAndNoFlagsLeftO
 
 TEST_F(MissionScene, TheWalkingCharacterMovesFromTheAxesAndFallsWithGravity) {
     ScriptedInput input(engine);
-    GameObject& walker = engine.CreateObject("Walker");
-    walker.AddComponent<CharacterController>();
-    auto& movement = walker.AddComponent<CharacterMovement>();
+    SceneObject& walker = engine.CreateObject("Walker");
+    walker.Attach<CharacterController>();
+    auto& movement = walker.Attach<CharacterMovement>();
     input.SetAxis("Vertical", 1);
     input.SetAxis("Horizontal", 1);
     Frames(1);

@@ -6,43 +6,43 @@
 namespace {
 
 struct PickUp : MissionScene {
-    GameObject* zone = nullptr;
+    SceneObject* zone = nullptr;
     VanDetection* detection = nullptr;
-    GameObject* parent = nullptr;
+    SceneObject* parent = nullptr;
     PickUpCompleted* completion = nullptr;
 
     explicit PickUp(int waypoints = 7) : MissionScene(waypoints) {
         parent = &engine.CreateObject("Passengers");
-        completion = &parent->AddComponent<PickUpCompleted>();
+        completion = &parent->Attach<PickUpCompleted>();
         completion->SetEnabled(false);
         zone = &engine.CreateObject("Zone");
-        zone->AddComponent<BoxCollider>().isTrigger = true;
-        zone->AddComponent<MeshRenderer>().material().color = {0, 1, 0, 1};
-        detection = &zone->AddComponent<VanDetection>();
-        detection->PassangerParent = Ref<GameObject>(parent);
+        zone->Attach<BoxVolume>().isTrigger = true;
+        zone->Attach<MeshDrawer>().material().color = {0, 1, 0, 1};
+        detection = &zone->Attach<VanDetection>();
+        detection->PassangerParent = Ref<SceneObject>(parent);
         prefs.SetInt("MON", 1);
     }
     PessangerAI& Passenger(const std::string& name, Vec3 position) {
-        GameObject& p = engine.CreateObject(name, &parent->transform());
+        SceneObject& p = engine.CreateObject(name, &parent->transform());
         p.transform().SetPosition(position);
-        p.AddComponent<Animator>();
-        return p.AddComponent<PessangerAI>();
+        p.Attach<Animator>();
+        return p.Attach<PessangerAI>();
     }
-    void Stay() { detection->OnTriggerStay(*vanCollider); }
+    void Stay() { detection->OnOverlapStay(*vanCollider); }
 };
 
 TEST_F(PickUp, EnteringHoldsTheVanAndHidesTheControls) {
     Frames(1);
-    detection->OnTriggerEnter(*vanCollider);
-    EXPECT_TRUE(van->GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_FALSE(buttons->activeSelf());
+    detection->OnOverlapBegin(*vanCollider);
+    EXPECT_TRUE(van->FindComponent<PhysicsBody>()->kinematic());
+    EXPECT_FALSE(buttons->activeFlag());
     EXPECT_TRUE(completion->enabled());
-    EXPECT_EQ(zone->GetComponent<MeshRenderer>()->material().color, (Color{205, 225, 207, 0}));
+    EXPECT_EQ(zone->FindComponent<MeshDrawer>()->material().color, (Color{205, 225, 207, 0}));
 }
 
 TEST_F(PickUp, AReadingOfExactlyTwoHoldsButDoesNotDetect) {
     Frames(1);
-    detection->OnTriggerEnter(*vanCollider);
+    detection->OnOverlapBegin(*vanCollider);
     car->speed = 2;
     Stay();
     EXPECT_FALSE(VanDetection::detected);
@@ -58,11 +58,11 @@ TEST_F(PickUp, AReadingOfExactlyTwoHoldsButDoesNotDetect) {
 
 TEST_F(PickUp, OthersThanTheVanAreIgnored) {
     Frames(1);
-    GameObject& stranger = engine.CreateObject("Car");
-    auto& collider = stranger.AddComponent<BoxCollider>();
-    detection->OnTriggerEnter(collider);
-    detection->OnTriggerStay(collider);
-    EXPECT_FALSE(van->GetComponent<Rigidbody>()->isKinematic());
+    SceneObject& stranger = engine.CreateObject("Car");
+    auto& collider = stranger.Attach<BoxVolume>();
+    detection->OnOverlapBegin(collider);
+    detection->OnOverlapStay(collider);
+    EXPECT_FALSE(van->FindComponent<PhysicsBody>()->kinematic());
     EXPECT_FALSE(VanDetection::detected);
 }
 
@@ -71,26 +71,26 @@ TEST_F(PickUp, PassengersWalkTheWaypointsBoardAndTheZoneReleasesTheVan) {
     Passenger("P3", {-3, 0, -3});
     Passenger("Stranger", {0, 0, -4});
     Frames(1);
-    detection->OnTriggerEnter(*vanCollider);
+    detection->OnOverlapBegin(*vanCollider);
     car->speed = 0;
     Stay();
     Frames(1);
-    EXPECT_TRUE(p1.GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_TRUE(p1.FindComponent<Animator>()->Flag("walk"));
     Frames(60 * 30);
-    EXPECT_TRUE(seats->transform().GetChild(0)->gameObject().activeSelf());   // P1
-    EXPECT_FALSE(seats->transform().GetChild(1)->gameObject().activeSelf());
-    EXPECT_TRUE(seats->transform().GetChild(2)->gameObject().activeSelf());   // P3
+    EXPECT_TRUE(seats->transform().GetChild(0)->sceneObject().activeFlag());   // P1
+    EXPECT_FALSE(seats->transform().GetChild(1)->sceneObject().activeFlag());
+    EXPECT_TRUE(seats->transform().GetChild(2)->sceneObject().activeFlag());   // P3
     EXPECT_TRUE(PickUpCompleted::PickAll);
     EXPECT_FALSE(VanDetection::detected);
     EXPECT_TRUE(Enabled(mainCam));
     EXPECT_EQ(engine.activeScene().FindPath("Passengers"), nullptr);
 
     Stay();  // the next stay step releases the van
-    EXPECT_FALSE(van->GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_TRUE(buttons->activeSelf());
-    EXPECT_FALSE(zone->activeSelf());
-    EXPECT_FALSE(zone->GetComponent<BoxCollider>()->enabled());
-    EXPECT_EQ(zone->GetComponent<MeshRenderer>()->material().color, (Color{0, 1, 0, 1}));
+    EXPECT_FALSE(van->FindComponent<PhysicsBody>()->kinematic());
+    EXPECT_TRUE(buttons->activeFlag());
+    EXPECT_FALSE(zone->activeFlag());
+    EXPECT_FALSE(zone->FindComponent<BoxVolume>()->enabled());
+    EXPECT_EQ(zone->FindComponent<MeshDrawer>()->material().color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(Pauses("arrival.wav"), 1);
 }
 
@@ -100,18 +100,18 @@ TEST_F(PickUp, PassengersStandAboveAReadingOfThreeAndWalkAtExactlyThree) {
     VanDetection::detected = true;
     car->speed = 3.01f;
     Frames(5);
-    EXPECT_FALSE(p.GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_FALSE(p.FindComponent<Animator>()->Flag("walk"));
     EXPECT_EQ(p.transform().position(), (Vec3{0, 0, -10}));
     car->speed = 3;
     Frames(1);
-    EXPECT_TRUE(p.GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_TRUE(p.FindComponent<Animator>()->Flag("walk"));
     EXPECT_NE(p.transform().position(), (Vec3{0, 0, -10}));
 }
 
 TEST_F(PickUp, AnInactivePassengerIsNotWaitedFor) {
-    Passenger("P1", {0, 0, -1}).gameObject().SetActive(false);
+    Passenger("P1", {0, 0, -1}).sceneObject().SetActive(false);
     Frames(1);
-    detection->OnTriggerEnter(*vanCollider);
+    detection->OnOverlapBegin(*vanCollider);
     Frames(2);
     EXPECT_TRUE(PickUpCompleted::PickAll);
 }
@@ -123,13 +123,13 @@ struct ShortPath : PickUp {
 TEST_F(ShortPath, APathOfFewerThanSevenWaypointsNeverCompletes) {
     auto& p = Passenger("P1", {0, 0, -2});
     Frames(1);
-    detection->OnTriggerEnter(*vanCollider);
+    detection->OnOverlapBegin(*vanCollider);
     car->speed = 0;
     Stay();
     Frames(60 * 30);
     EXPECT_FALSE(PickUpCompleted::PickAll);
     EXPECT_EQ(p.index, 5);
-    EXPECT_TRUE(p.GetComponent<Animator>()->GetBool("walk"));
+    EXPECT_TRUE(p.FindComponent<Animator>()->Flag("walk"));
 }
 
 TEST_F(PickUp, TheMusicFollowsTheMusicSwitchUntilTheArrivalSound) {
@@ -142,7 +142,7 @@ TEST_F(PickUp, TheMusicFollowsTheMusicSwitchUntilTheArrivalSound) {
     prefs.SetInt("MON", 1);
     Frames(3);
     EXPECT_EQ(Plays("music.wav"), 2);
-    detection->OnTriggerEnter(*vanCollider);
+    detection->OnOverlapBegin(*vanCollider);
     car->speed = 0;
     Stay();
     prefs.SetInt("MON", 0);
@@ -153,7 +153,7 @@ TEST_F(PickUp, TheMusicFollowsTheMusicSwitchUntilTheArrivalSound) {
 
 TEST_F(PickUp, WithMusicOffAtReleaseTheArrivalSoundIsLeftAlone) {
     Frames(1);
-    detection->OnTriggerEnter(*vanCollider);
+    detection->OnOverlapBegin(*vanCollider);
     car->speed = 0;
     Stay();
     Frames(2);  // no passengers: all aboard

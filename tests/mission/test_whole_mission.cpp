@@ -7,7 +7,7 @@
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
 #include "mission/VanDetection.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/vehicle/CarController.h"
 
 namespace {
@@ -31,12 +31,12 @@ struct WholeMission : GameFixture {
 TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     std::vector<std::string> stages;
     Autopilot autopilot(game.engine(), game.input(), [&](const std::string& line) { stages.push_back(line); });
-    GameObject* van = Find("Van");
-    auto* body = van->GetComponent<Rigidbody>();
-    auto* car = van->GetComponent<CarController>();
+    SceneObject* van = Find("Van");
+    auto* body = van->FindComponent<PhysicsBody>();
+    auto* car = van->FindComponent<CarController>();
 
-    ASSERT_TRUE(RunUntil([&] { return body->isKinematic(); }, 60 * 60)) << "never reached the pick-up zone";
-    EXPECT_FALSE(Find("GUI/GamePlayButtons")->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return body->kinematic(); }, 60 * 60)) << "never reached the pick-up zone";
+    EXPECT_FALSE(Find("GUI/GamePlayButtons")->activeFlag());
     ASSERT_TRUE(RunUntil([] { return VanDetection::detected; }, 60));
     EXPECT_LT(car->speed, 2.0f);
 
@@ -44,26 +44,26 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     int seated = 0;
     ASSERT_TRUE(RunUntil([&] {
         seated = 0;
-        for (auto* seat : {"Van/Seats/Seat1", "Van/Seats/Seat2", "Van/Seats/Seat3"}) seated += Find(seat)->activeSelf();
+        for (auto* seat : {"Van/Seats/Seat1", "Van/Seats/Seat2", "Van/Seats/Seat3"}) seated += Find(seat)->activeFlag();
         return PickUpCompleted::PickAll;
     }, 60 * 60)) << "boarding did not finish";
     EXPECT_EQ(seated, 3);
-    ASSERT_TRUE(RunUntil([&] { return !body->isKinematic(); }, 10)) << "the van was not released";
-    EXPECT_TRUE(Find("GUI/GamePlayButtons")->activeSelf());
-    EXPECT_TRUE(Find("Levels/Lev1/Points/Drop")->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !body->kinematic(); }, 10)) << "the van was not released";
+    EXPECT_TRUE(Find("GUI/GamePlayButtons")->activeFlag());
+    EXPECT_TRUE(Find("Levels/Lev1/Points/Drop")->activeFlag());
 
     ASSERT_TRUE(RunUntil([] { return DropPointVan::vanDrop; }, 60 * 60)) << "never stopped at the drop point";
     EXPECT_EQ(game.prefs().GetInt("Level2"), 2);
-    EXPECT_TRUE(Find("Van/Alighting/A0")->activeSelf());
-    EXPECT_FALSE(Find("Van/Alighting/A1")->activeSelf());
+    EXPECT_TRUE(Find("Van/Alighting/A0")->activeFlag());
+    EXPECT_FALSE(Find("Van/Alighting/A1")->activeFlag());
     Frames(120);
-    EXPECT_TRUE(Find("Van/Alighting/A1")->activeSelf());  // 2 s later
+    EXPECT_TRUE(Find("Van/Alighting/A1")->activeFlag());  // 2 s later
 
     ASSERT_TRUE(RunUntil([] { return GUICOntroller::LevelComplete; }, 60 * 20)) << "nobody stepped out";
-    EXPECT_FALSE(Find("Van/Alighting/A0")->activeSelf());  // the first one out vanished
+    EXPECT_FALSE(Find("Van/Alighting/A0")->activeFlag());  // the first one out vanished
     Frames(60 * 10);
     // The second passenger reaches the end after the win and stays: the level is won once.
-    EXPECT_TRUE(Find("Van/Alighting/A1")->activeSelf());
+    EXPECT_TRUE(Find("Van/Alighting/A1")->activeFlag());
     EXPECT_FALSE(DropPassanger::flag);
     EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
     EXPECT_FALSE(GUICOntroller::GameOver);
@@ -71,8 +71,8 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
 }
 
 TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
-    GameObject* barrier = Find("Levels/Lev1/Obstacles/Barrier1");
-    GameObject* van = Find("Van");
+    SceneObject* barrier = Find("Levels/Lev1/Obstacles/Barrier1");
+    SceneObject* van = Find("Van");
     // Aim the van at the barrier and hold the throttle, steering toward it.
     ASSERT_TRUE(RunUntil([&] {
         Vec3 to = barrier->transform().position() - van->transform().position();

@@ -15,6 +15,6 @@ protected:
 
     Game game{GameSetup::InMemory(SR_SOURCE_DIR "/data")};
     RecordingAudio& audio() { return static_cast<RecordingAudio&>(game.audio()); }
-    GameObject* Find(const std::string& path) { return game.engine().activeScene().FindPath(path); }
+    SceneObject* Find(const std::string& path) { return game.engine().activeScene().FindPath(path); }
     void Frames(int n) { game.RunFrames(n, 1.0f / 60.0f); }
 };

@@ -20,17 +20,17 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Operation("Stop", &AudioSource::Stop);
 }
 
-void AudioSource::Awake() {
+void AudioSource::OnCreate() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisabled() { Stop(); }
 
 void AudioSource::Play() {
     AudioDevice* device = Device();
     if (!device || !clip) return;
     if (voice_) device->Stop(voice_);
-    voice_ = device->Start(*clip, volume, loop, gameObject().name());
+    voice_ = device->Start(*clip, volume, loop, sceneObject().name());
     paused_ = false;
 }
 
@@ -54,8 +54,8 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot) {
-    if (AudioDevice* device = Device(); device && oneShot) device->Start(*oneShot, volume, false, gameObject().name());
+void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& oneShot) {
+    if (AudioDevice* device = Device(); device && oneShot) device->Start(*oneShot, volume, false, sceneObject().name());
 }
 
 bool AudioSource::isPlaying() const {
@@ -63,12 +63,12 @@ bool AudioSource::isPlaying() const {
     return device && voice_ && device->IsPlaying(voice_);
 }
 
-float AudioListener::volume() {
+float MasterVolume::volume() {
     Engine* engine = Engine::Current();
     return engine ? engine->masterVolume() : 1.0f;
 }
 
-void AudioListener::SetVolume(float volume) {
+void MasterVolume::SetVolume(float volume) {
     Engine* engine = Engine::Current();
     if (!engine) return;
     engine->SetMasterVolume(volume);

@@ -23,11 +23,11 @@ public:
     void Pause();
     void UnPause();
     void Stop();
-    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot);
+    void PlayOnce(const std::shared_ptr<AudioClip>& oneShot);
     bool isPlaying() const;
 
-    void Awake() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnDisabled() override;
 
 private:
     int voice_ = 0;
@@ -35,7 +35,7 @@ private:
 };
 
 // The engine-wide master volume, as game code sets it.
-class AudioListener {
+class MasterVolume {
 public:
     static float volume();
     static void SetVolume(float volume);

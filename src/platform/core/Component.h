@@ -8,7 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 
-class GameObject;
+class SceneObject;
 class Transform;
 class Engine;
 class Collider;
@@ -19,14 +19,14 @@ class alignas(64) Component : public Object {
 public:
     Component() = default;
 
-    GameObject& gameObject() const { return *gameObject_; }
+    SceneObject& sceneObject() const { return *sceneObject_; }
     Transform& transform() const;
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }
-    // Enabling calls OnEnable (and later Start) if the object is active; disabling calls OnDisable.
+    // Enabling calls OnEnabled (and later OnFirstFrame) if the object is active; disabling calls OnDisabled.
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool activeAndEnabled() const;
     std::string_view typeName() const { return typeName_; }
 
     // Runs the sequence up to its first wait, then resumes it frame by frame (see Sequence.h).
@@ -35,27 +35,27 @@ public:
     void StopAllSequences();
 
     template <class T>
-    T* GetComponent() const;
+    T* FindComponent() const;
 
     // The engine's callbacks, in the order of Engine.h. Public so a type's overrides can be
     // detected at compile time (see CallbackMaskOf) and tests may call them directly.
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(Collision&) {}
-    virtual void OnGUI() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnOverlapBegin(Collider&) {}
+    virtual void OnOverlapStay(Collider&) {}
+    virtual void OnOverlapEnd(Collider&) {}
+    virtual void OnContactBegin(Collision&) {}
+    virtual void OnGuiPass() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
 
 private:
     friend class Engine;
-    friend class GameObject;
+    friend class SceneObject;
     friend class Scene;
 
     // started, enabled and on an active object: what every pass tests, kept in one flag next to
@@ -63,16 +63,16 @@ private:
     bool live_ = false;
     void RefreshLive();
     // The lifecycle steps, each calling its callback once per change of state (order in Engine.h).
-    void Awaken();      // Awake, the first time only
-    void Activate();    // OnEnable (and the first-frame hook queued) if enabled on an active object
-    void Deactivate();  // OnDisable if OnEnable ran
-    void Finish();      // Deactivate, end its sequences, OnDestroy
-    GameObject* gameObject_ = nullptr;
+    void RunCreate();      // OnCreate, the first time only
+    void Activate();    // OnEnabled (and the first-frame hook queued) if enabled on an active object
+    void Deactivate();  // OnDisabled if OnEnabled ran
+    void Finish();      // Deactivate, end its sequences, OnDestroyed
+    SceneObject* sceneObject_ = nullptr;
     std::string_view typeName_;  // interned: lives as long as the process
     bool enabled_ = true;
-    bool awoken_ = false;
+    bool created_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool enabledCalled_ = false;  // OnEnabled ran and OnDisabled has not
     bool destroyPending_ = false;
     unsigned callbackMask_ = 0;
     int sequenceCount_ = 0;  // live sequences, so deactivation skips the scan when there are none

@@ -34,7 +34,7 @@ size_t Engine::NextServiceId() {
 
 void Engine::LogCallbackError(Component& component, const char* callback, const char* what) noexcept {
     try {
-        std::string object = component.gameObject_ ? component.gameObject_->name() : std::string("?");
+        std::string object = component.sceneObject_ ? component.sceneObject_->name() : std::string("?");
         Log::Error(std::string(component.typeName_) + " on '" + object + "' threw in " + callback + ": " + what);
     } catch (...) {
     }
@@ -47,8 +47,8 @@ void Engine::RemoveHook(FrameHook& hook) { hooks_.erase(std::remove(hooks_.begin
 void Engine::RunFrame(float realDelta) {
     if (realDelta < 0) realDelta = 0;
     time_.frameCount++;
-    time_.unscaledDeltaTime = realDelta;
-    time_.unscaledTime += realDelta;
+    time_.realDeltaTime = realDelta;
+    time_.realTime += realDelta;
     time_.deltaTime = std::min(realDelta, Time::kMaximumDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;
 
@@ -58,24 +58,24 @@ void Engine::RunFrame(float realDelta) {
     stepAccumulator_ += time_.deltaTime;
     int steps = 0;
     const float frameDelta = time_.deltaTime;
-    while (stepAccumulator_ + 1e-7 >= Time::kFixedDeltaTime && steps < kMaxStepsPerFrame) {
-        stepAccumulator_ -= Time::kFixedDeltaTime;
+    while (stepAccumulator_ + 1e-7 >= Time::kPhysicsStep && steps < kMaxStepsPerFrame) {
+        stepAccumulator_ -= Time::kPhysicsStep;
         ++steps;
         time_.inFixedStep = true;
-        time_.deltaTime = Time::kFixedDeltaTime;
-        RunPass(fixedList_, "FixedUpdate", &Component::FixedUpdate);
-        for (FrameHook* hook : hooks_) hook->OnPhysicsStep(Time::kFixedDeltaTime);
+        time_.deltaTime = Time::kPhysicsStep;
+        RunPass(fixedList_, "OnPhysicsStep", &Component::OnPhysicsStep);
+        for (FrameHook* hook : hooks_) hook->OnFixedStep(Time::kPhysicsStep);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
     if (steps == kMaxStepsPerFrame) stepAccumulator_ = 0;  // too far behind: drop the backlog
 
-    RunPass(updateList_, "Update", &Component::Update);
+    RunPass(updateList_, "OnFrame", &Component::OnFrame);
     ResumeSequences();
-    RunPass(lateList_, "LateUpdate", &Component::LateUpdate);
+    RunPass(lateList_, "OnLateFrame", &Component::OnLateFrame);
     for (FrameHook* hook : hooks_) hook->OnRender();
     for (FrameHook* hook : hooks_) hook->OnGuiBegin();
-    RunPass(guiList_, "OnGUI", &Component::OnGUI);
+    RunPass(guiList_, "OnGuiPass", &Component::OnGuiPass);
     for (FrameHook* hook : hooks_) hook->OnGuiEnd();
     EndOfFrame();
 }
@@ -86,12 +86,12 @@ void Engine::RebuildLists() {
     lateList_.clear();
     fixedList_.clear();
     guiList_.clear();
-    auto collect = [&](GameObject& object) {
+    auto collect = [&](SceneObject& object) {
         for (auto& c : object.components_) {
-            if (c->callbackMask_ & kCallsUpdate) updateList_.push_back(c.get());
-            if (c->callbackMask_ & kCallsLateUpdate) lateList_.push_back(c.get());
-            if (c->callbackMask_ & kCallsFixedUpdate) fixedList_.push_back(c.get());
-            if (c->callbackMask_ & kCallsOnGUI) guiList_.push_back(c.get());
+            if (c->callbackMask_ & kCallsFrame) updateList_.push_back(c.get());
+            if (c->callbackMask_ & kCallsLateFrame) lateList_.push_back(c.get());
+            if (c->callbackMask_ & kCallsPhysicsStep) fixedList_.push_back(c.get());
+            if (c->callbackMask_ & kCallsGuiPass) guiList_.push_back(c.get());
         }
     };
     persistent_.ForEachObject(collect);
@@ -103,10 +103,10 @@ void Engine::RunStartPass() {
     pendingStart_.clear();
     for (ObjectHandle handle : startSnapshot_) {
         auto* c = static_cast<Component*>(Object::Resolve(handle));
-        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || !c->activeAndEnabled()) continue;
         c->started_ = true;
         c->RefreshLive();
-        Guarded(*c, "Start", [&] { c->Start(); });
+        Guarded(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     }
     startSnapshot_.clear();
 }
@@ -139,29 +139,29 @@ void Engine::StopSequences(Component& owner) {
 void Engine::ResumeSequences() {
     for (size_t i = 0, n = sequences_.size(); i < n; ++i) {
         SequenceRunner& runner = *sequences_[i];
-        if (runner.ReadyToResume(time_.time, time_.unscaledTime, time_.frameCount)) runner.Resume();
+        if (runner.ReadyToResume(time_.time, time_.realTime, time_.frameCount)) runner.Resume();
     }
     std::erase_if(sequences_, [](const auto& runner) { return runner->finished(); });
 }
 
 // ---- objects ----
 
-GameObject& Engine::CreateObject(std::string name, Transform* parent) {
-    return parent ? parent->gameObject().scene()->CreateObject(std::move(name), parent)
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+    return parent ? parent->sceneObject().scene()->CreateObject(std::move(name), parent)
                   : active_->CreateObject(std::move(name));
 }
 
-GameObject* Engine::Instantiate(std::string_view resourceName) {
+SceneObject* Engine::Spawn(std::string_view resourceName) {
     if (!source_) {
-        Log::Error("Cannot instantiate '" + std::string(resourceName) + "': no scene data");
+        Log::Error("Cannot spawn '" + std::string(resourceName) + "': no scene data");
         return nullptr;
     }
     Scene staging("resource");
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
     try {
         root = &source_->BuildResource(resourceName, staging);
     } catch (const std::exception& e) {
-        Log::Error("Cannot instantiate '" + std::string(resourceName) + "': " + e.what());
+        Log::Error("Cannot spawn '" + std::string(resourceName) + "': " + e.what());
         for (FrameHook* hook : hooks_) hook->OnSceneUnloading(staging);
         return nullptr;
     }
@@ -170,7 +170,7 @@ GameObject* Engine::Instantiate(std::string_view resourceName) {
     return root;
 }
 
-void Engine::Destroy(GameObject& object) {
+void Engine::Destroy(SceneObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
     destroyQueue_.push_back(object.handle());
@@ -182,33 +182,33 @@ void Engine::Destroy(Component& component) {
     destroyQueue_.push_back(component.handle());
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
-    GameObject* root = &object;
-    while (root->transform().parent()) root = &root->transform().parent()->gameObject();
+void Engine::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->transform().parent()) root = &root->transform().parent()->sceneObject();
     if (root->scene() == &persistent_ || !root->scene()) return;
     persistent_.Adopt(*root, *root->scene());
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    GameObject* found = active_->FindWithTag(tag);
-    return found ? found : persistent_.FindWithTag(tag);
+SceneObject* Engine::FindByTag(std::string_view tag) const {
+    SceneObject* found = active_->FindByTag(tag);
+    return found ? found : persistent_.FindByTag(tag);
 }
 
-void Engine::RunDestroyCallbacks(GameObject& object) {
-    object.activeInHierarchy_ = false;
+void Engine::RunDestroyCallbacks(SceneObject& object) {
+    object.activeInTree_ = false;
     for (size_t i = 0; i < object.components_.size(); ++i) object.components_[i]->Finish();
     for (size_t i = 0; i < object.transform().children().size(); ++i)
-        RunDestroyCallbacks(object.transform().children()[i]->gameObject());
+        RunDestroyCallbacks(object.transform().children()[i]->sceneObject());
 }
 
-void Engine::DestroyNow(GameObject& object) {
+void Engine::DestroyNow(SceneObject& object) {
     RunDestroyCallbacks(object);
     MarkDirty();
     object.scene()->Free(object);
 }
 
 void Engine::DestroyNow(Component& component) {
-    GameObject& owner = *component.gameObject_;
+    SceneObject& owner = *component.sceneObject_;
     component.Finish();
     MarkDirty();
     std::erase_if(owner.components_, [&](const auto& c) { return c.get() == &component; });
@@ -218,7 +218,7 @@ void Engine::EndOfFrame() {
     // Destroy callbacks may destroy more; those go in the same round.
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* target = Object::Resolve(destroyQueue_[i]);
-        if (auto* object = dynamic_cast<GameObject*>(target)) {
+        if (auto* object = dynamic_cast<SceneObject*>(target)) {
             DestroyNow(*object);
         } else if (auto* component = dynamic_cast<Component*>(target)) {
             DestroyNow(*component);
@@ -288,7 +288,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
 void Engine::ActivateScene(Scene& scene) {
     scene.running_ = true;
     MarkDirty();
-    // A copy: a root's Awake may move it to the kept objects (DontDestroyOnLoad).
-    std::vector<GameObject*> roots = scene.roots_;
-    for (GameObject* root : roots) root->RefreshActive();
+    // A copy: a root's OnCreate may move it to the kept objects (KeepAcrossLoads).
+    std::vector<SceneObject*> roots = scene.roots_;
+    for (SceneObject* root : roots) root->RefreshActive();
 }

@@ -1,26 +1,50 @@
 // The host engine: scenes, the frame loop, time, deferred destruction, scene switching and the
 // services the game reaches through it. One Engine is current at a time (Engine::Current()),
-// so the static facades (Time, SceneManager, PlayerPrefs, AudioListener) work as game code expects.
+// so the static facades (Time, SceneSwitcher, Preferences, MasterVolume, Input) work as game code
+// expects.
+//
+// Glossary, the engine's words and what they name:
+//   SceneObject            a node of a scene: name, tag, active flag, transform, components
+//   Component              behaviour attached to a scene object (Attach<T>, FindComponent<T>)
+//   activeFlag/activeInTree  the object's own active flag / active with every parent, in a running scene
+//   OnCreate               creation: once, when the object is first active in a running scene
+//   OnEnabled/OnDisabled   the component starts / stops taking part in the frame
+//   OnFirstFrame           just before the component's first every-frame call
+//   OnFrame/OnLateFrame    every frame / every frame after the timed sequences
+//   OnPhysicsStep          every physics step of 0.02 s of game time
+//   OnOverlapBegin/Stay/End  another body enters / stays in / leaves a trigger volume
+//   OnContactBegin         two bodies start touching
+//   OnGuiPass              the immediate-mode GUI pass
+//   OnDestroyed            end of the frame that destroyed the component, or scene unload
+//   FindByTag              the first active object with a tag, active scene first
+//   KeepAcrossLoads        an object that survives scene switches (persistent root)
+//   Spawn                  a copy of a resource template in the running scene
+//   SceneSwitcher          direct switch to a scene by name or build index, at the end of the frame
+//   Preferences            the preferences store (integers by key), SQLite on disk
+//   MasterVolume           the volume every audio source is multiplied by
+//   PhysicsBody            a rigid body; BoxVolume, SphereVolume, CapsuleVolume are its colliders
+//   timed sequence         a coroutine on a component: WaitGame, WaitReal, NextFrame
+//   real time / game time  wall-clock seconds / real time times the time scale
 //
 // One frame, RunFrame(realDelta), in this order:
 //   1. The clock advances: real time by realDelta, game time by realDelta * timeScale.
 //   2. Frame-start hooks (main-thread queue of the SDKs, input).
-//   3. Start: first-frame hook of every enabled component on an active object not yet started,
+//   3. OnFirstFrame: first-frame hook of every enabled component on an active object not yet started,
 //      in the order they were enabled. A component first enabled during this pass starts next frame.
 //   4. Zero or more physics steps of 0.02 s from accumulated game time (none at time scale 0,
-//      at most kMaxStepsPerFrame): FixedUpdate of every started component, then the physics
+//      at most kMaxStepsPerFrame): OnPhysicsStep of every started component, then the physics
 //      hooks, which step the world and deliver trigger enter/stay/exit and collision enter.
-//   5. Update of every started component, in tree order (persistent objects first).
+//   5. OnFrame of every started component, in tree order (persistent objects first).
 //   6. Timed sequences whose wait is over resume, in the order they were started.
-//   7. LateUpdate, in tree order.
+//   7. OnLateFrame, in tree order.
 //   8. Render hooks (cameras).
-//   9. GUI: GUI-begin hooks, OnGUI of every started component in tree order, GUI-end hooks.
+//   9. GUI: GUI-begin hooks, OnGuiPass of every started component in tree order, GUI-end hooks.
 //  10. End of frame: deferred destruction, then the requested scene load, if any.
 //
-// Lifecycle: Awake when the object is first active in a running scene (for a loaded scene: after
-// every object was built and every field and reference set, in tree order); OnEnable right after
-// and whenever enabled or activated again; OnDisable on disable, deactivation and destruction;
-// OnDestroy at the end of the frame that destroyed it (and when its scene is unloaded).
+// Lifecycle: OnCreate when the object is first active in a running scene (for a loaded scene: after
+// every object was built and every field and reference set, in tree order); OnEnabled right after
+// and whenever enabled or activated again; OnDisabled on disable, deactivation and destruction;
+// OnDestroyed at the end of the frame that destroyed it (and when its scene is unloaded).
 // An exception escaping any callback or sequence is logged at error level naming the component and
 // the callback; the rest of that callback is skipped and the frame goes on.
 // Passes iterate a snapshot: a component added during a pass is first called on the next pass.
@@ -31,7 +55,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Time.h"
@@ -41,7 +65,7 @@ class FrameHook {
 public:
     virtual ~FrameHook() = default;
     virtual void OnFrameStart() {}
-    virtual void OnPhysicsStep(float /*step*/) {}
+    virtual void OnFixedStep(float /*step*/) {}
     virtual void OnRender() {}
     virtual void OnGuiBegin() {}
     virtual void OnGuiEnd() {}
@@ -61,7 +85,7 @@ public:
     // std::runtime_error with a clear message on bad or missing data.
     virtual void BuildScene(std::string_view name, Scene& staging) = 0;
     // Builds the named resource template as one root object of `staging`; throws like BuildScene.
-    virtual GameObject& BuildResource(std::string_view name, Scene& staging) = 0;
+    virtual SceneObject& BuildResource(std::string_view name, Scene& staging) = 0;
     // May start reading the named scene in the background, so a later BuildScene is quicker.
     virtual void Prefetch(std::string_view /*name*/) {}
 };
@@ -97,19 +121,19 @@ public:
     void UnloadAll();
 
     // Objects.
-    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Builds the named resource template into the active scene; nullptr (error logged) if it fails.
-    GameObject* Instantiate(std::string_view resourceName);
-    void Destroy(GameObject& object);
+    SceneObject* Spawn(std::string_view resourceName);
+    void Destroy(SceneObject& object);
     void Destroy(Component& component);
-    void DontDestroyOnLoad(GameObject& object);
-    GameObject* FindWithTag(std::string_view tag) const;
+    void KeepAcrossLoads(SceneObject& object);
+    SceneObject* FindByTag(std::string_view tag) const;
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindFirstOfType() const {
         T* found = nullptr;
         auto visit = [&](const Scene& scene) {
-            scene.ForEachObject([&](GameObject& object) {
-                if (!found && object.activeInHierarchy()) found = object.GetComponent<T>();
+            scene.ForEachObject([&](SceneObject& object) {
+                if (!found && object.activeInTree()) found = object.FindComponent<T>();
             });
         };
         visit(persistent_);
@@ -138,7 +162,7 @@ public:
     void AddHook(FrameHook& hook) { hooks_.push_back(&hook); }
     void RemoveHook(FrameHook& hook);
 
-    // Used by Component, GameObject and SequenceRunner.
+    // Used by Component, SceneObject and SequenceRunner.
     void StartSequence(Component& owner, Sequence sequence);
     void StopSequences(Component& owner);
     void MarkDirty() { listsDirty_ = true; }
@@ -164,18 +188,18 @@ private:
         return id;
     }
     void RebuildLists();
-    void RunDestroyCallbacks(GameObject& object);
+    void RunDestroyCallbacks(SceneObject& object);
     void RunStartPass();
     void RunPass(std::vector<Component*>& list, const char* callback, void (Component::*method)());
     void ResumeSequences();
     void EndOfFrame();
-    void DestroyNow(GameObject& object);
+    void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
     void SwitchTo(std::unique_ptr<Scene> next);
     void Unload(Scene& scene);
     void ActivateScene(Scene& scene);
 
-    Scene persistent_{"DontDestroyOnLoad"};
+    Scene persistent_{"KeepAcrossLoads"};
     std::unique_ptr<Scene> active_;
     SceneSource* source_ = nullptr;
     std::string requestedScene_;

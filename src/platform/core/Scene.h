@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 class Scene {
 public:
@@ -22,40 +22,40 @@ public:
     bool running() const { return running_; }
 
     // Creates an object at the root, or under `parent` when given.
-    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    const std::vector<SceneObject*>& roots() const { return roots_; }
     // Root or nested object by slash-joined path from the root.
-    GameObject* FindPath(std::string_view path) const;
+    SceneObject* FindPath(std::string_view path) const;
     // First object in tree order with the tag that is active in the hierarchy.
-    GameObject* FindWithTag(std::string_view tag) const;
+    SceneObject* FindByTag(std::string_view tag) const;
     template <class F>
     void ForEachObject(F&& visit) const {
-        for (GameObject* root : roots_) VisitTree(*root, visit);
+        for (SceneObject* root : roots_) VisitTree(*root, visit);
     }
     int objectCount() const { return static_cast<int>(objects_.size()); }
 
     // Moves a root object and its subtree from `from` into this scene, at the end of the roots.
-    void Adopt(GameObject& root, Scene& from);
+    void Adopt(SceneObject& root, Scene& from);
 
 private:
     friend class Engine;
-    friend class GameObject;
+    friend class SceneObject;
     friend class Transform;
     template <class F>
-    static void VisitTree(GameObject& object, F& visit) {
+    static void VisitTree(SceneObject& object, F& visit) {
         visit(object);
-        for (Transform* child : object.transform().children()) VisitTree(child->gameObject(), visit);
+        for (Transform* child : object.transform().children()) VisitTree(child->sceneObject(), visit);
     }
-    int RootIndex(const GameObject& object) const;
-    void AddRoot(GameObject& object);
-    void RemoveRoot(GameObject& object);
+    int RootIndex(const SceneObject& object) const;
+    void AddRoot(SceneObject& object);
+    void RemoveRoot(SceneObject& object);
     // Frees an object and its subtree without callbacks (the engine ran them before).
-    void Free(GameObject& object);
-    std::unique_ptr<GameObject> Take(GameObject& object);
+    void Free(SceneObject& object);
+    std::unique_ptr<SceneObject> Take(SceneObject& object);
 
     std::string name_;
     int buildIndex_;
     bool running_ = false;
-    std::vector<GameObject*> roots_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
 };

@@ -33,7 +33,7 @@ void SequenceRunner::SetWait(WaitClock clock, double seconds) {
     const TimeState& now = Engine::Current()->time();
     clock_ = clock;
     waitFrame_ = now.frameCount;
-    resumeAt_ = (clock == WaitClock::Real ? now.unscaledTime : now.time) + seconds;
+    resumeAt_ = (clock == WaitClock::Real ? now.realTime : now.time) + seconds;
 }
 
 bool SequenceRunner::ReadyToResume(double gameTime, double realTime, int frame) const {

@@ -15,7 +15,7 @@ void Time::SetTimeScale(float scale) {
     if (Engine* engine = Engine::Current()) engine->SetTimeScale(scale);
 }
 float Time::deltaTime() { return State().deltaTime; }
-float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
+float Time::realDeltaTime() { return State().realDeltaTime; }
 double Time::time() { return State().time; }
-double Time::unscaledTime() { return State().unscaledTime; }
+double Time::realTime() { return State().realTime; }
 int Time::frameCount() { return State().frameCount; }

@@ -4,7 +4,7 @@
 
 class Time {
 public:
-    static constexpr float kFixedDeltaTime = 0.02f;
+    static constexpr float kPhysicsStep = 0.02f;
     // Longest frame the game is told about, so a stalled process does not jump the world.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
@@ -12,10 +12,10 @@ public:
     static void SetTimeScale(float scale);  // negative values are taken as 0
     // Scaled seconds of this frame; the fixed step inside a physics-step callback.
     static float deltaTime();
-    static float unscaledDeltaTime();
-    static float fixedDeltaTime() { return kFixedDeltaTime; }
+    static float realDeltaTime();
+    static float physicsStep() { return kPhysicsStep; }
     static double time();          // scaled seconds since start
-    static double unscaledTime();  // real seconds since start
+    static double realTime();  // real seconds since start
     static int frameCount();
 };
 
@@ -23,9 +23,9 @@ public:
 struct TimeState {
     float timeScale = 1.0f;
     float deltaTime = 0;
-    float unscaledDeltaTime = 0;
+    float realDeltaTime = 0;
     double time = 0;
-    double unscaledTime = 0;
+    double realTime = 0;
     int frameCount = 0;
     bool inFixedStep = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Scene.h"
 
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -10,7 +10,7 @@ Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(loca
 Quat Transform::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_; }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    localPosition_ = parent_ ? parent_->WorldToLocalPoint(world) : world;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -22,8 +22,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+Vec3 Transform::WorldToLocalPoint(Vec3 world) const {
+    Vec3 inParent = parent_ ? parent_->WorldToLocalPoint(world) : world;
     Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
     auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),

@@ -7,15 +7,15 @@
 
 #include "platform/core/Math.h"
 
-class GameObject;
+class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return owner_; }
+    SceneObject& sceneObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
@@ -38,9 +38,9 @@ public:
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
     Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
-    Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+    Vec3 WorldToLocalPoint(Vec3 world) const;
+    Vec3 LocalToWorldDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 WorldToLocalDirection(Vec3 world) const { return rotation().Inverse() * world; }
     void Translate(Vec3 world) { SetPosition(position() + world); }
     void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(localEulerDegrees)); }
     // Turns forward toward `target`, keeping up as close to `worldUp` as possible.
@@ -60,11 +60,11 @@ public:
     void SetParent(Transform* parent, bool keepWorld = true);
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Scene;
     void Detach();
 
-    GameObject& owner_;
+    SceneObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

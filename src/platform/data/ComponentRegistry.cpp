@@ -1,6 +1,6 @@
 #include "platform/data/ComponentRegistry.h"
 
-std::pair<Component*, const OperationFn*> ComponentRegistry::FindOperation(GameObject& object,
+std::pair<Component*, const OperationFn*> ComponentRegistry::FindOperation(SceneObject& object,
                                                                           std::string_view component,
                                                                           std::string_view name) const {
     for (auto& c : object.components()) {

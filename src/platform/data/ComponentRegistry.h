@@ -75,7 +75,7 @@ public:
         return it == types_.end() ? nullptr : &it->second;
     }
     // The operation `name` of the first component on `object` whose type has it.
-    std::pair<Component*, const OperationFn*> FindOperation(GameObject& object, std::string_view component,
+    std::pair<Component*, const OperationFn*> FindOperation(SceneObject& object, std::string_view component,
                                                           std::string_view name) const;
 
 private:

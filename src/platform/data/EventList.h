@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
-using Argument = std::variant<std::monostate, int, float, std::string, Ref<GameObject>>;
+using Argument = std::variant<std::monostate, int, float, std::string, Ref<SceneObject>>;
 using OperationFn = std::function<void(Component&, const Argument&)>;
 
 class EventList {

@@ -2,8 +2,8 @@
 
 #include "platform/data/ComponentRegistry.h"
 
-GameObject& LoadContext::ResolveOrFail(const std::string& path) const {
-    GameObject* object = resolve(path);
+SceneObject& LoadContext::ResolveOrFail(const std::string& path) const {
+    SceneObject* object = resolve(path);
     if (!object) Fail("no object '" + path + "'");
     return *object;
 }
@@ -58,15 +58,15 @@ void ReadValue(const nlohmann::json& j, Color& out, LoadContext& ctx) {
     out = {v[0], v[1], v[2], v[3]};
 }
 
-void ReadValue(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx) {
+void ReadValue(const nlohmann::json& j, Ref<SceneObject>& out, LoadContext& ctx) {
     if (j.is_null()) {
-        out = Ref<GameObject>();
+        out = Ref<SceneObject>();
         return;
     }
     if (!j.is_string()) ctx.Fail("expected the path of an object");
     ctx.fixups.push_back([&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
         std::string saved = std::exchange(ctx.pointer, where);
-        out = Ref<GameObject>(&ctx.ResolveOrFail(path));
+        out = Ref<SceneObject>(&ctx.ResolveOrFail(path));
         ctx.pointer = saved;
     });
 }
@@ -99,7 +99,7 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
             } else if (a.is_string()) {
                 argument = a.get<std::string>();
             } else if (a.is_object() && a.contains("object") && a["object"].is_string()) {
-                argument = Ref<GameObject>();
+                argument = Ref<SceneObject>();
             } else {
                 PointerScope argScope(ctx, "argument");
                 ctx.Fail("expected an integer, a number, a string or {\"object\": path}");
@@ -108,12 +108,12 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
         ctx.fixups.push_back([&out, &ctx, l, component, argument, where = ctx.pointer]() mutable {
             std::string saved = std::exchange(ctx.pointer, where);
             std::string targetPath = l["target"].get<std::string>();
-            GameObject& target = ctx.ResolveOrFail(targetPath);
+            SceneObject& target = ctx.ResolveOrFail(targetPath);
             std::string operation = l["operation"].get<std::string>();
             auto [owner, op] = ctx.registry.FindOperation(target, component, operation);
             if (!op) ctx.Fail("object '" + targetPath + "' has no operation '" + operation + "'");
-            if (std::holds_alternative<Ref<GameObject>>(argument))
-                argument = Ref<GameObject>(&ctx.ResolveOrFail(l["argument"]["object"].get<std::string>()));
+            if (std::holds_alternative<Ref<SceneObject>>(argument))
+                argument = Ref<SceneObject>(&ctx.ResolveOrFail(l["argument"]["object"].get<std::string>()));
             out.AddListener({Ref<Component>(owner), op, argument, targetPath + ": " + operation});
             ctx.pointer = saved;
         });

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Math.h"
 #include "platform/data/Assets.h"
 #include "platform/data/DataError.h"
@@ -24,11 +24,11 @@ struct LoadContext {
     Assets& assets;
     const ComponentRegistry& registry;
     // Finds an object by path relative to the current base (scene root or prefab root).
-    std::function<GameObject*(const std::string&)> resolve;
+    std::function<SceneObject*(const std::string&)> resolve;
     std::vector<std::function<void()>> fixups;
 
     [[noreturn]] void Fail(const std::string& problem) const { throw DataError(file, pointer, problem); }
-    GameObject& ResolveOrFail(const std::string& path) const;
+    SceneObject& ResolveOrFail(const std::string& path) const;
 };
 
 // Appends to the context's JSON pointer for the life of the scope.
@@ -51,7 +51,7 @@ void ReadValue(const nlohmann::json& j, double& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, std::string& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, Vec3& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, Color& out, LoadContext& ctx);
-void ReadValue(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, Ref<SceneObject>& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx);
 
 template <class E>
@@ -73,8 +73,8 @@ void ReadValue(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
     if (!j.is_string()) ctx.Fail("expected the path of an object carrying " + ComponentTypeName<T>());
     ctx.fixups.push_back([&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
         std::string saved = std::exchange(ctx.pointer, where);
-        GameObject& object = ctx.ResolveOrFail(path);
-        T* component = object.GetComponent<T>();
+        SceneObject& object = ctx.ResolveOrFail(path);
+        T* component = object.FindComponent<T>();
         if (!component) ctx.Fail("object '" + path + "' has no " + ComponentTypeName<T>());
         out = Ref<T>(component);
         ctx.pointer = saved;
@@ -120,10 +120,10 @@ A ConvertArgument(const Argument& argument, const std::string& operation) {
         if (auto* i = std::get_if<int>(&argument)) return static_cast<A>(*i);
     }
     if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float> || std::is_same_v<A, std::string> ||
-                  std::is_same_v<A, Ref<GameObject>>) {
+                  std::is_same_v<A, Ref<SceneObject>>) {
         if (auto* value = std::get_if<A>(&argument)) return *value;
-    } else if constexpr (std::is_same_v<A, GameObject*>) {
-        if (auto* value = std::get_if<Ref<GameObject>>(&argument)) return value->get();
+    } else if constexpr (std::is_same_v<A, SceneObject*>) {
+        if (auto* value = std::get_if<Ref<SceneObject>>(&argument)) return value->get();
     } else if constexpr (std::is_same_v<A, EventList>) {
         static_assert(!sizeof(A), "event lists are passed by pointer");
     }

@@ -9,11 +9,11 @@ const char* const kInstanceKeys[] = {"prefab", "name", "tag", "active", "positio
                                      "children"};
 
 // References inside a prefab or resource: paths from its root, "." for the root itself.
-std::function<GameObject*(const std::string&)> FromRoot(GameObject*& root) {
-    return [&root](const std::string& path) -> GameObject* {
+std::function<SceneObject*(const std::string&)> FromRoot(SceneObject*& root) {
+    return [&root](const std::string& path) -> SceneObject* {
         if (path == ".") return root;
         Transform* t = root ? root->transform().Find(path) : nullptr;
-        return t ? &t->gameObject() : nullptr;
+        return t ? &t->sceneObject() : nullptr;
     };
 }
 
@@ -109,10 +109,10 @@ void SceneReader::BuildScene(std::string_view name, Scene& staging) {
     RunFixups(ctx);
 }
 
-GameObject& SceneReader::BuildResource(std::string_view name, Scene& staging) {
+SceneObject& SceneReader::BuildResource(std::string_view name, Scene& staging) {
     std::string file = "resources/" + std::string(name) + ".json";
     auto json = ReadFile(file);
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
     LoadContext ctx{file, "", assets_, registry_, FromRoot(root), {}};
     if (!json->is_object() || !json->contains("object")) ctx.Fail("expected {\"object\": {...}}");
     PointerScope scope(ctx, "object");
@@ -121,7 +121,7 @@ GameObject& SceneReader::BuildResource(std::string_view name, Scene& staging) {
     return *root;
 }
 
-GameObject& SceneReader::BuildObject(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx) {
+SceneObject& SceneReader::BuildObject(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object");
     if (j.contains("prefab")) return BuildPrefabInstance(j, scene, parent, ctx);
     for (auto& [key, value] : j.items())
@@ -130,7 +130,7 @@ GameObject& SceneReader::BuildObject(const Json& j, Scene& scene, Transform* par
         PointerScope scope(ctx, "name");
         ctx.Fail("expected a non-empty name");
     }
-    GameObject& object = scene.CreateObject(j["name"].get<std::string>(), parent);
+    SceneObject& object = scene.CreateObject(j["name"].get<std::string>(), parent);
     ApplyObjectFields(j, object, ctx, false);
     if (j.contains("components")) {
         PointerScope scope(ctx, "components");
@@ -147,7 +147,7 @@ GameObject& SceneReader::BuildObject(const Json& j, Scene& scene, Transform* par
     return object;
 }
 
-GameObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx) {
+SceneObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx) {
     for (auto& [key, value] : j.items())
         if (!Known(key, kInstanceKeys)) ctx.Fail("unknown key '" + key + "' of a prefab instance");
     if (!j["prefab"].is_string()) {
@@ -163,7 +163,7 @@ GameObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Transf
         ctx.Fail(std::string("cannot use prefab: ") + e.what());
     }
     // The prefab's own objects are read with its file and with references from its root.
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
     LoadContext inner{file, "/object", assets_, registry_, FromRoot(root), {}};
     if (!prefab->is_object() || !prefab->contains("object")) inner.Fail("expected {\"object\": {...}}");
     root = &BuildObject((*prefab)["object"], scene, parent, inner);
@@ -180,7 +180,7 @@ GameObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Transf
             if (!patch.is_object()) ctx.Fail("expected an object patch");
             for (auto& [key, value] : patch.items())
                 if (!Known(key, kObjectKeys) || key == "children") ctx.Fail("unknown key '" + key + "' of an override");
-            ApplyObjectFields(patch, target->gameObject(), ctx, true);
+            ApplyObjectFields(patch, target->sceneObject(), ctx, true);
             if (!patch.contains("components")) continue;
             PointerScope comps(ctx, "components");
             if (!patch["components"].is_object()) ctx.Fail("expected {\"Type\": {field: value}}");
@@ -188,7 +188,7 @@ GameObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Transf
                 PointerScope typeScope(ctx, typeName);
                 const ComponentType* type = registry_.Find(typeName);
                 Component* component = nullptr;
-                for (auto& c : target->gameObject().components())
+                for (auto& c : target->sceneObject().components())
                     if (c->typeName() == typeName) component = c.get();
                 if (!type || !component) ctx.Fail("object '" + path + "' has no component " + typeName);
                 ApplyComponentFields(fields, *component, *type, ctx);
@@ -206,7 +206,7 @@ GameObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Transf
     return *root;
 }
 
-void SceneReader::ApplyObjectFields(const Json& j, GameObject& object, LoadContext& ctx, bool isPrefabInstance) {
+void SceneReader::ApplyObjectFields(const Json& j, SceneObject& object, LoadContext& ctx, bool isPrefabInstance) {
     if (isPrefabInstance && j.contains("name")) {
         PointerScope scope(ctx, "name");
         std::string name;
@@ -244,7 +244,7 @@ void SceneReader::ApplyObjectFields(const Json& j, GameObject& object, LoadConte
     }
 }
 
-void SceneReader::AddComponents(const Json& list, GameObject& object, LoadContext& ctx) {
+void SceneReader::AddComponents(const Json& list, SceneObject& object, LoadContext& ctx) {
     if (!list.is_array()) ctx.Fail("expected an array of components");
     for (size_t i = 0; i < list.size(); ++i) {
         PointerScope item(ctx, std::to_string(i));
@@ -256,7 +256,7 @@ void SceneReader::AddComponents(const Json& list, GameObject& object, LoadContex
             PointerScope scope(ctx, "type");
             ctx.Fail("unknown component type '" + c["type"].get<std::string>() + "'");
         }
-        Component& component = object.AddComponent(type->create(), type->name, type->callbackMask);
+        Component& component = object.Attach(type->create(), type->name, type->callbackMask);
         ApplyComponentFields(c, component, *type, ctx);
     }
 }

@@ -2,7 +2,7 @@
 //   roster.json                    {"scenes": ["Start", "Main", "levels", "1", "scene2"]}: build order
 //   scenes/<name>.scene.json       {"objects": [object, ...]}
 //   prefabs/<name>.prefab.json     {"object": object}, instanced with {"prefab": "name", ...overrides}
-//   resources/<name>.json          {"object": object}, for Engine::Instantiate
+//   resources/<name>.json          {"object": object}, for Engine::Spawn
 // An object is {"name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
 // "components": [{"type": "LevelManager", field: value, ...}], "children": [object, ...]}.
 // A prefab instance may set name, tag, active, position, rotation and scale, add "children" and
@@ -32,7 +32,7 @@ public:
     int BuildIndexOf(std::string_view name) const override;
     std::string NameAtBuildIndex(int index) const override;
     void BuildScene(std::string_view name, Scene& staging) override;
-    GameObject& BuildResource(std::string_view name, Scene& staging) override;
+    SceneObject& BuildResource(std::string_view name, Scene& staging) override;
 
     // Starts reading a scene file on a worker thread; BuildScene then uses what it read.
     void Prefetch(std::string_view name) override;
@@ -43,10 +43,10 @@ private:
     using Json = nlohmann::json;
     std::shared_ptr<const Json> ReadFile(const std::string& relativePath);
     std::shared_ptr<const Json> Parse(const std::string& relativePath) const;
-    GameObject& BuildObject(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx);
-    GameObject& BuildPrefabInstance(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx);
-    void ApplyObjectFields(const Json& j, GameObject& object, LoadContext& ctx, bool isPrefabInstance);
-    void AddComponents(const Json& list, GameObject& object, LoadContext& ctx);
+    SceneObject& BuildObject(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx);
+    SceneObject& BuildPrefabInstance(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx);
+    void ApplyObjectFields(const Json& j, SceneObject& object, LoadContext& ctx, bool isPrefabInstance);
+    void AddComponents(const Json& list, SceneObject& object, LoadContext& ctx);
     void ApplyComponentFields(const Json& j, Component& component, const ComponentType& type, LoadContext& ctx);
     static void RunFixups(LoadContext& ctx);
 

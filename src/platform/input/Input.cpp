@@ -12,19 +12,19 @@ const InputState& State() {
 }
 }  // namespace
 
-float Input::GetAxis(std::string_view name) {
+float Input::Axis(std::string_view name) {
     const auto& axes = State().axes;
     auto it = axes.find(name);
     return it == axes.end() ? 0.0f : it->second;
 }
 
-bool Input::GetButton(std::string_view name) { return State().buttonsHeld.count(name) > 0; }
+bool Input::Held(std::string_view name) { return State().buttonsHeld.count(name) > 0; }
 
-bool Input::GetKeyDown(std::string_view key) { return State().keysDown.count(key) > 0; }
+bool Input::KeyPressed(std::string_view key) { return State().keysDown.count(key) > 0; }
 
-int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+int Input::TouchesDown() { return static_cast<int>(State().touches.size()); }
 
-Touch Input::GetTouch(int index) {
+Touch Input::TouchAt(int index) {
     const auto& touches = State().touches;
     return index >= 0 && index < static_cast<int>(touches.size()) ? touches[index] : Touch{};
 }

@@ -11,13 +11,13 @@
 
 #include "platform/core/Math.h"
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Down, Move, Hold, Up, Cancel };
 
 struct Touch {
-    int fingerId = 0;
+    int finger = 0;
     Vec3 position;       // screen pixels, origin bottom-left; z unused
-    Vec3 deltaPosition;  // since the last frame
-    TouchPhase phase = TouchPhase::Began;
+    Vec3 motion;  // since the last frame
+    TouchPhase phase = TouchPhase::Down;
 };
 
 struct InputState {
@@ -30,10 +30,10 @@ struct InputState {
 
 class Input {
 public:
-    static float GetAxis(std::string_view name);
-    static bool GetButton(std::string_view name);
-    static bool GetKeyDown(std::string_view key);
-    static int touchCount();
-    static Touch GetTouch(int index);
+    static float Axis(std::string_view name);
+    static bool Held(std::string_view name);
+    static bool KeyPressed(std::string_view key);
+    static int TouchesDown();
+    static Touch TouchAt(int index);
     static Vec3 acceleration();
 };

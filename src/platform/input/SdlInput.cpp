@@ -30,7 +30,7 @@ void SdlInput::OnFrameStart() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);
     }
-    float dt = engine_.time().unscaledDeltaTime;
+    float dt = engine_.time().realDeltaTime;
     auto either = [&](Key a, Key b) { return held_[a] || held_[b] ? 1.0f : 0.0f; };
     UpdateAxis(*vertical_, either(kUp, kW) - either(kDown, kS), dt);
     UpdateAxis(*horizontal_, either(kRight, kD) - either(kLeft, kA), dt);
@@ -132,19 +132,19 @@ Vec3 SdlInput::ScreenPoint(uint32_t windowId, float x, float y, bool normalized)
 
 SdlInput::TouchSlot* SdlInput::FindTouch(int64_t source) {
     for (TouchSlot& slot : touches_)
-        if (slot.active && slot.source == source && slot.phase != TouchPhase::Ended) return &slot;
+        if (slot.active && slot.source == source && slot.phase != TouchPhase::Up) return &slot;
     return nullptr;
 }
 
 void SdlInput::AgeTouches() {
     for (TouchSlot& slot : touches_) {
         if (!slot.active) continue;
-        if (slot.phase == TouchPhase::Ended) {
+        if (slot.phase == TouchPhase::Up) {
             slot.active = false;
             continue;
         }
         slot.framePosition = slot.position;
-        slot.phase = slot.releasePending ? TouchPhase::Ended : TouchPhase::Stationary;
+        slot.phase = slot.releasePending ? TouchPhase::Up : TouchPhase::Hold;
         slot.releasePending = false;
     }
 }
@@ -153,22 +153,22 @@ void SdlInput::PressTouch(int64_t source, Vec3 position) {
     if (FindTouch(source)) return;  // a second press without a release: keep the first
     auto free = std::find_if(touches_.begin(), touches_.end(), [](const TouchSlot& s) { return !s.active; });
     if (free == touches_.end()) return;  // more fingers than a phone tracks
-    *free = TouchSlot{true, source, position, position, TouchPhase::Began, false};
+    *free = TouchSlot{true, source, position, position, TouchPhase::Down, false};
 }
 
 void SdlInput::MoveTouch(int64_t source, Vec3 position) {
     TouchSlot* slot = FindTouch(source);
     if (!slot || slot->releasePending) return;
     slot->position = position;
-    if (slot->phase != TouchPhase::Began) slot->phase = TouchPhase::Moved;
+    if (slot->phase != TouchPhase::Down) slot->phase = TouchPhase::Move;
 }
 
 void SdlInput::ReleaseTouch(int64_t source, Vec3 position) {
     TouchSlot* slot = FindTouch(source);
     if (!slot || slot->releasePending) return;
     slot->position = position;
-    if (slot->phase == TouchPhase::Began) slot->releasePending = true;
-    else slot->phase = TouchPhase::Ended;
+    if (slot->phase == TouchPhase::Down) slot->releasePending = true;
+    else slot->phase = TouchPhase::Up;
 }
 
 void SdlInput::PublishTouches() {

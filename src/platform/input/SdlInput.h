@@ -44,7 +44,7 @@ private:
         bool active = false;
         int64_t source = 0;  // which mouse or finger holds it
         Vec3 position, framePosition;
-        TouchPhase phase = TouchPhase::Began;
+        TouchPhase phase = TouchPhase::Down;
         bool releasePending = false;  // released in the frame it began: Ended next frame
     };
     static constexpr int64_t kMouseSource = -1;

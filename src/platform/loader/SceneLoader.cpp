@@ -19,8 +19,8 @@ void SceneLoader::LoadThroughLoader(std::string_view scene) {
     Engine* engine = Engine::Current();
     SceneLoader* loader = nullptr;
     if (engine) {
-        engine->activeScene().ForEachObject([&](GameObject& object) {
-            if (!loader && object.activeInHierarchy()) loader = object.GetComponent<SceneLoader>();
+        engine->activeScene().ForEachObject([&](SceneObject& object) {
+            if (!loader && object.activeInTree()) loader = object.FindComponent<SceneLoader>();
         });
     }
     if (!loader) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 
 template <class T>
 class TypeBuilder;
@@ -19,7 +19,7 @@ class TypeBuilder;
 class SceneLoader : public Component {
 public:
     std::vector<std::string> scenes;   // the scene names this loader has entries for
-    Ref<GameObject> loadingScreen;     // shown while loading; may be empty
+    Ref<SceneObject> loadingScreen;     // shown while loading; may be empty
     float minimumSeconds = 0.5f;
 
     static void Describe(TypeBuilder<SceneLoader>& type);

@@ -23,8 +23,8 @@ public:
     void Move(Vec3 motion);
     bool isGrounded() const { return grounded_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     friend class PhysicsSystem;

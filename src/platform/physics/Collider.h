@@ -1,4 +1,4 @@
-// Collision shapes on scene objects. A collider belongs to the nearest Rigidbody on its object or
+// Collision shapes on scene objects. A collider belongs to the nearest PhysicsBody on its object or
 // a parent; without one it is part of the static world. Triggers report enter, stay and exit to
 // the components of both objects; solid colliders report collision enter. Disabling a collider
 // component takes it out of the world: its pairs end without an exit event.
@@ -12,7 +12,7 @@
 template <class T>
 class TypeBuilder;
 class PhysicsSystem;
-class Rigidbody;
+class PhysicsBody;
 
 class Collider : public Component {
 public:
@@ -20,11 +20,11 @@ public:
     Vec3 center;
     float friction = 0.6f;
 
-    Rigidbody* attachedRigidbody() const;
+    PhysicsBody* attachedRigidbody() const;
     ColliderId id() const { return id_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 protected:
     template <class T>
@@ -36,34 +36,34 @@ private:
     friend class PhysicsSystem;
     ColliderId id_;
     PhysicsSystem* system_ = nullptr;
-    Rigidbody* body_ = nullptr;  // what it was attached to
+    PhysicsBody* body_ = nullptr;  // what it was attached to
     Vec3 lastPosition_;
     Quat lastRotation_;
 };
 
-class BoxCollider : public Collider {
+class BoxVolume : public Collider {
 public:
     Vec3 size{1, 1, 1};
-    static void Describe(TypeBuilder<BoxCollider>& type);
+    static void Describe(TypeBuilder<BoxVolume>& type);
 
 protected:
     ColliderShape Shape(Vec3 scale) const override;
 };
 
-class SphereCollider : public Collider {
+class SphereVolume : public Collider {
 public:
     float radius = 0.5f;
-    static void Describe(TypeBuilder<SphereCollider>& type);
+    static void Describe(TypeBuilder<SphereVolume>& type);
 
 protected:
     ColliderShape Shape(Vec3 scale) const override;
 };
 
-class CapsuleCollider : public Collider {
+class CapsuleVolume : public Collider {
 public:
     float radius = 0.5f;
     float height = 2;
-    static void Describe(TypeBuilder<CapsuleCollider>& type);
+    static void Describe(TypeBuilder<CapsuleVolume>& type);
 
 protected:
     ColliderShape Shape(Vec3 scale) const override;

@@ -4,10 +4,10 @@
 #include "platform/core/Math.h"
 
 class Collider;
-class GameObject;
+class SceneObject;
 
 struct Collision {
-    GameObject* gameObject = nullptr;  // the other object
+    SceneObject* sceneObject = nullptr;  // the other object
     Collider* collider = nullptr;      // the other collider
     Vec3 point;
     Vec3 normal;

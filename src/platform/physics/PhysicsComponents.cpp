@@ -1,12 +1,12 @@
-// Rigidbody, the colliders, WheelCollider and CharacterController: their field tables and how
+// PhysicsBody, the colliders, WheelCollider and CharacterController: their field tables and how
 // they join and leave the physics system as they are enabled and disabled.
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace {
@@ -16,40 +16,40 @@ PhysicsSystem* System() {
 }
 }  // namespace
 
-// ---- Rigidbody ----
+// ---- PhysicsBody ----
 
-void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
-    type.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("centerOfMass", &Rigidbody::centerOfMass)
-        .Field("freezeRotation", &Rigidbody::freezeRotation)
-        .Field("isKinematic", &Rigidbody::kinematic_);
+void PhysicsBody::Describe(TypeBuilder<PhysicsBody>& type) {
+    type.Field("mass", &PhysicsBody::mass)
+        .Field("drag", &PhysicsBody::drag)
+        .Field("angularDrag", &PhysicsBody::angularDrag)
+        .Field("centerOfMass", &PhysicsBody::centerOfMass)
+        .Field("freezeRotation", &PhysicsBody::freezeRotation)
+        .Field("kinematic", &PhysicsBody::kinematic_);
 }
 
-void Rigidbody::OnEnable() {
+void PhysicsBody::OnEnabled() {
     if (PhysicsSystem* system = System()) system->Add(*this);
 }
 
-void Rigidbody::OnDisable() {
+void PhysicsBody::OnDisabled() {
     if (system_) system_->Remove(*this);
 }
 
-void Rigidbody::SetKinematic(bool kinematic) {
+void PhysicsBody::SetKinematic(bool kinematic) {
     kinematic_ = kinematic;
     if (system_ && body_) system_->world().SetKinematic(body_, kinematic);
 }
 
-Vec3 Rigidbody::velocity() const {
+Vec3 PhysicsBody::velocity() const {
     if (!system_ || !body_) return {};
     return system_->world().LinearVelocity(body_).value_or(Vec3{});
 }
 
-void Rigidbody::SetVelocity(Vec3 v) {
+void PhysicsBody::SetVelocity(Vec3 v) {
     if (system_ && body_) system_->world().SetLinearVelocity(body_, v);
 }
 
-void Rigidbody::SetCenterOfMass(Vec3 local) {
+void PhysicsBody::SetCenterOfMass(Vec3 local) {
     centerOfMass = local;
     if (system_ && body_) system_->world().SetCenterOfMass(body_, local);
 }
@@ -61,44 +61,44 @@ void Collider::DescribeCommon(TypeBuilder<T>& type) {
     type.Field("isTrigger", &T::isTrigger).Field("center", &T::center).Field("friction", &T::friction);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
+PhysicsBody* Collider::attachedRigidbody() const {
     for (Transform* t = &transform(); t; t = t->parent()) {
-        Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
-        if (rb && rb->isActiveAndEnabled()) return rb;
+        PhysicsBody* rb = t->sceneObject().FindComponent<PhysicsBody>();
+        if (rb && rb->activeAndEnabled()) return rb;
     }
     return nullptr;
 }
 
-void Collider::OnEnable() {
+void Collider::OnEnabled() {
     if (PhysicsSystem* system = System()) system->Add(*this);
 }
 
-void Collider::OnDisable() {
+void Collider::OnDisabled() {
     if (system_) system_->Remove(*this);
 }
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+void BoxVolume::Describe(TypeBuilder<BoxVolume>& type) {
     DescribeCommon(type);
-    type.Field("size", &BoxCollider::size);
+    type.Field("size", &BoxVolume::size);
 }
 
-ColliderShape BoxCollider::Shape(Vec3 scale) const { return ColliderShape::Box(Scale(size, scale) * 0.5f); }
+ColliderShape BoxVolume::Shape(Vec3 scale) const { return ColliderShape::Box(Scale(size, scale) * 0.5f); }
 
-void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
+void SphereVolume::Describe(TypeBuilder<SphereVolume>& type) {
     DescribeCommon(type);
-    type.Field("radius", &SphereCollider::radius);
+    type.Field("radius", &SphereVolume::radius);
 }
 
-ColliderShape SphereCollider::Shape(Vec3 scale) const {
+ColliderShape SphereVolume::Shape(Vec3 scale) const {
     return ColliderShape::Sphere(radius * std::max(scale.x, std::max(scale.y, scale.z)));
 }
 
-void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+void CapsuleVolume::Describe(TypeBuilder<CapsuleVolume>& type) {
     DescribeCommon(type);
-    type.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+    type.Field("radius", &CapsuleVolume::radius).Field("height", &CapsuleVolume::height);
 }
 
-ColliderShape CapsuleCollider::Shape(Vec3 scale) const {
+ColliderShape CapsuleVolume::Shape(Vec3 scale) const {
     return ColliderShape::Capsule(radius * std::max(scale.x, scale.z), height * scale.y);
 }
 
@@ -113,11 +113,11 @@ void WheelCollider::Describe(TypeBuilder<WheelCollider>& type) {
         .Field("sidewaysFriction", &WheelCollider::sidewaysFriction);
 }
 
-void WheelCollider::OnEnable() {
+void WheelCollider::OnEnabled() {
     if (PhysicsSystem* system = System()) system->Add(*this);
 }
 
-void WheelCollider::OnDisable() {
+void WheelCollider::OnDisabled() {
     if (system_) system_->Remove(*this);
 }
 
@@ -131,11 +131,11 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& type) {
         .Field("slopeLimit", &CharacterController::slopeLimit);
 }
 
-void CharacterController::OnEnable() {
+void CharacterController::OnEnabled() {
     if (PhysicsSystem* system = System()) system->Add(*this);
 }
 
-void CharacterController::OnDisable() {
+void CharacterController::OnDisabled() {
     if (system_) system_->Remove(*this);
 }
 
@@ -148,5 +148,5 @@ void CharacterController::Move(Vec3 motion) {
     world.SetCharacterPosition(id_, transform().TransformPoint(center));
     auto result = world.MoveCharacter(id_, motion);
     grounded_ = result && result->grounded;
-    if (auto p = world.CharacterPosition(id_)) transform().SetPosition(*p - transform().TransformDirection(center));
+    if (auto p = world.CharacterPosition(id_)) transform().SetPosition(*p - transform().LocalToWorldDirection(center));
 }

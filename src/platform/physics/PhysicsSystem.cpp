@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace {
@@ -29,12 +29,12 @@ bool Moved(Vec3 a, Vec3 b, Quat qa, Quat qb) {
 
 // Trigger and collision callbacks go to the enabled components of the object.
 template <class F>
-void Send(GameObject& object, const char* callback, F&& call) {
-    if (!object.activeInHierarchy()) return;
+void Send(SceneObject& object, const char* callback, F&& call) {
+    if (!object.activeInTree()) return;
     const auto& components = object.components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component& c = *components[i];
-        if (c.isActiveAndEnabled()) Engine::Guarded(c, callback, [&] { call(c); });
+        if (c.activeAndEnabled()) Engine::Guarded(c, callback, [&] { call(c); });
     }
 }
 }  // namespace
@@ -47,8 +47,8 @@ PhysicsSystem::PhysicsSystem(Engine& engine, const PhysicsSettings& settings) : 
 PhysicsSystem::~PhysicsSystem() {
     engine_.RemoveHook(*this);
     if (engine_.service<PhysicsSystem>() == this) engine_.SetService<PhysicsSystem>(nullptr);
-    for (Rigidbody* b : bodies_) b->system_ = nullptr;
-    for (Rigidbody* b : pendingBodies_) b->system_ = nullptr;
+    for (PhysicsBody* b : bodies_) b->system_ = nullptr;
+    for (PhysicsBody* b : pendingBodies_) b->system_ = nullptr;
     for (Collider* c : colliders_) c->system_ = nullptr;
     for (Collider* c : pendingColliders_) c->system_ = nullptr;
     for (WheelCollider* w : wheels_) w->system_ = nullptr;
@@ -65,7 +65,7 @@ Object* PhysicsSystem::ObjectOf(uint64_t userValue) {
 
 // ---- registration ----
 
-void PhysicsSystem::Add(Rigidbody& body) {
+void PhysicsSystem::Add(PhysicsBody& body) {
     body.system_ = this;
     pendingBodies_.push_back(&body);
     // Colliders below it that joined the static world before it was enabled move onto it.
@@ -76,7 +76,7 @@ void PhysicsSystem::Add(Rigidbody& body) {
         }
 }
 
-void PhysicsSystem::Remove(Rigidbody& body) {
+void PhysicsSystem::Remove(PhysicsBody& body) {
     Erase(pendingBodies_, &body);
     Erase(bodies_, &body);
     if (body.body_) world_.DestroyBody(body.body_);
@@ -149,13 +149,13 @@ void PhysicsSystem::Remove(CharacterController& character) {
 // ---- the step ----
 
 void PhysicsSystem::CreatePending() {
-    for (Rigidbody* rb : pendingBodies_) {
+    for (PhysicsBody* rb : pendingBodies_) {
         Transform& t = rb->transform();
         BodyDesc desc;
         desc.pose = {t.position(), t.rotation()};
         desc.mass = rb->mass;
         desc.centerOfMass = rb->centerOfMass;
-        desc.isKinematic = rb->kinematic_;
+        desc.kinematic = rb->kinematic_;
         desc.drag = rb->drag;
         desc.angularDrag = rb->angularDrag;
         desc.freezeRotation = rb->freezeRotation;
@@ -164,14 +164,14 @@ void PhysicsSystem::CreatePending() {
         rb->lastPosition_ = desc.pose.position;
         rb->lastRotation_ = desc.pose.rotation;
         if (rb->body_) bodies_.push_back(rb);
-        else Log::Error("No physics body for '" + rb->gameObject().Path() + "'");
+        else Log::Error("No physics body for '" + rb->sceneObject().Path() + "'");
     }
     pendingBodies_.clear();
 
     std::vector<Collider*> waiting;
     for (Collider* c : pendingColliders_) {
         Transform& t = c->transform();
-        Rigidbody* rb = c->attachedRigidbody();
+        PhysicsBody* rb = c->attachedRigidbody();
         if (rb && !rb->body_) {  // its body is not made yet (e.g. disabled): wait for it
             waiting.push_back(c);
             continue;
@@ -184,7 +184,7 @@ void PhysicsSystem::CreatePending() {
         desc.userValue = UserValueOf(*c);
         if (rb) {
             Transform& bt = rb->transform();
-            desc.center = bt.InverseTransformPoint(t.TransformPoint(c->center));
+            desc.center = bt.WorldToLocalPoint(t.TransformPoint(c->center));
             desc.rotation = (bt.rotation().Inverse() * t.rotation()).Normalized();
             c->id_ = world_.AddCollider(rb->body_, desc);
         } else {
@@ -195,23 +195,23 @@ void PhysicsSystem::CreatePending() {
         c->lastPosition_ = t.position();
         c->lastRotation_ = t.rotation();
         if (c->id_) colliders_.push_back(c);
-        else Log::Error("No collider for '" + c->gameObject().Path() + "'");
+        else Log::Error("No collider for '" + c->sceneObject().Path() + "'");
     }
     pendingColliders_.swap(waiting);
 
     std::vector<WheelCollider*> waitingWheels;
     for (WheelCollider* w : pendingWheels_) {
-        Rigidbody* rb = nullptr;
+        PhysicsBody* rb = nullptr;
         for (Transform* p = &w->transform(); p && !rb; p = p->parent()) {
-            Rigidbody* candidate = p->gameObject().GetComponent<Rigidbody>();
-            if (candidate && candidate->isActiveAndEnabled()) rb = candidate;
+            PhysicsBody* candidate = p->sceneObject().FindComponent<PhysicsBody>();
+            if (candidate && candidate->activeAndEnabled()) rb = candidate;
         }
         if (!rb || !rb->body_) {
             waitingWheels.push_back(w);
             continue;
         }
         WheelDesc desc;
-        desc.center = rb->transform().InverseTransformPoint(w->transform().position());
+        desc.center = rb->transform().WorldToLocalPoint(w->transform().position());
         desc.radius = w->radius;
         desc.suspensionDistance = w->suspensionDistance;
         desc.spring = w->spring;
@@ -226,7 +226,7 @@ void PhysicsSystem::CreatePending() {
 }
 
 void PhysicsSystem::PushPoses() {
-    for (Rigidbody* rb : bodies_) {
+    for (PhysicsBody* rb : bodies_) {
         Transform& t = rb->transform();
         Vec3 p = t.position();
         Quat q = t.rotation();
@@ -255,7 +255,7 @@ void PhysicsSystem::PushPoses() {
 }
 
 void PhysicsSystem::ReadBack() {
-    for (Rigidbody* rb : bodies_) {
+    for (PhysicsBody* rb : bodies_) {
         if (rb->kinematic_) continue;
         if (auto pose = world_.BodyPose(rb->body_)) {
             Transform& t = rb->transform();
@@ -273,20 +273,20 @@ void PhysicsSystem::DeliverEvents() {
     auto colliderOf = [](uint64_t user) { return dynamic_cast<Collider*>(ObjectOf(user)); };
     // The objects told of a contact: the collider's own and, when different, its body's.
     auto notify = [](Collider& self, auto&& send) {
-        send(self.gameObject());
-        if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject())
-            send(rb->gameObject());
+        send(self.sceneObject());
+        if (PhysicsBody* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != &self.sceneObject())
+            send(rb->sceneObject());
     };
     for (const TriggerEvent& e : world_.TriggerEvents()) {
         Collider* trigger = colliderOf(e.triggerUser);
         Collider* other = colliderOf(e.otherUser);
         if (!trigger || !other) continue;
         auto deliver = [&](Collider& self, Collider& with) {
-            notify(self, [&](GameObject& object) {
+            notify(self, [&](SceneObject& object) {
                 switch (e.phase) {
-                    case TriggerPhase::Enter: Send(object, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(with); }); break;
-                    case TriggerPhase::Stay: Send(object, "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(with); }); break;
-                    case TriggerPhase::Exit: Send(object, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(with); }); break;
+                    case TriggerPhase::Enter: Send(object, "OnOverlapBegin", [&](Component& c) { c.OnOverlapBegin(with); }); break;
+                    case TriggerPhase::Stay: Send(object, "OnOverlapStay", [&](Component& c) { c.OnOverlapStay(with); }); break;
+                    case TriggerPhase::Exit: Send(object, "OnOverlapEnd", [&](Component& c) { c.OnOverlapEnd(with); }); break;
                 }
             });
         };
@@ -297,15 +297,15 @@ void PhysicsSystem::DeliverEvents() {
         Collider* a = colliderOf(e.firstUser);
         Collider* b = colliderOf(e.secondUser);
         if (!a || !b) continue;
-        Collision toA{&b->gameObject(), b, e.point, e.normal, e.relativeSpeed};
-        Collision toB{&a->gameObject(), a, e.point, -e.normal, e.relativeSpeed};
-        notify(*a, [&](GameObject& o) { Send(o, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(toA); }); });
+        Collision toA{&b->sceneObject(), b, e.point, e.normal, e.relativeSpeed};
+        Collision toB{&a->sceneObject(), a, e.point, -e.normal, e.relativeSpeed};
+        notify(*a, [&](SceneObject& o) { Send(o, "OnContactBegin", [&](Component& c) { c.OnContactBegin(toA); }); });
         if (colliderOf(e.firstUser) && colliderOf(e.secondUser))
-            notify(*b, [&](GameObject& o) { Send(o, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(toB); }); });
+            notify(*b, [&](SceneObject& o) { Send(o, "OnContactBegin", [&](Component& c) { c.OnContactBegin(toB); }); });
     }
 }
 
-void PhysicsSystem::OnPhysicsStep(float step) {
+void PhysicsSystem::OnFixedStep(float step) {
     CreatePending();
     PushPoses();
     world_.Step(step);
@@ -313,8 +313,8 @@ void PhysicsSystem::OnPhysicsStep(float step) {
     DeliverEvents();
 }
 
-std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
+std::optional<SceneRayHit> PhysicsSystem::CastRay(Vec3 origin, Vec3 direction, float maxDistance) const {
     auto hit = world_.RayCast(origin, direction, maxDistance);
     if (!hit) return std::nullopt;
-    return RaycastHit{dynamic_cast<Collider*>(ObjectOf(hit->userValue)), hit->point, hit->normal, hit->distance};
+    return SceneRayHit{dynamic_cast<Collider*>(ObjectOf(hit->userValue)), hit->point, hit->normal, hit->distance};
 }

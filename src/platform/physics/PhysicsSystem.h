@@ -2,7 +2,7 @@
 // components that ask, keeps body and object poses in step, and turns the world's events into
 // trigger and collision callbacks. It is the engine's physics hook and the PhysicsSystem service.
 //
-// Each physics step (after FixedUpdate): new bodies, then new colliders and wheels, are created;
+// Each physics step (after OnPhysicsStep): new bodies, then new colliders and wheels, are created;
 // poses of kinematic bodies, moved static colliders and teleported objects are pushed; wheel
 // inputs are set; the world steps; dynamic bodies' poses are written to their objects; wheel
 // states are read; trigger events (enter, stay, exit) then collision enters are delivered to the
@@ -16,11 +16,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
 class Collider;
-class Rigidbody;
+class PhysicsBody;
 class WheelCollider;
 class CharacterController;
 
-struct RaycastHit {
+struct SceneRayHit {
     Collider* collider = nullptr;  // nullptr when a character was hit
     Vec3 point;
     Vec3 normal;
@@ -33,13 +33,13 @@ public:
     ~PhysicsSystem() override;
 
     PhysicsWorld& world() { return world_; }
-    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
+    std::optional<SceneRayHit> CastRay(Vec3 origin, Vec3 direction, float maxDistance) const;
 
-    void OnPhysicsStep(float step) override;
+    void OnFixedStep(float step) override;
 
     // Called by the components as they are enabled and disabled.
-    void Add(Rigidbody& body);
-    void Remove(Rigidbody& body);
+    void Add(PhysicsBody& body);
+    void Remove(PhysicsBody& body);
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void Add(WheelCollider& wheel);
@@ -58,10 +58,10 @@ private:
 
     Engine& engine_;
     PhysicsWorld world_;
-    std::vector<Rigidbody*> bodies_;
+    std::vector<PhysicsBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
-    std::vector<Rigidbody*> pendingBodies_;
+    std::vector<PhysicsBody*> pendingBodies_;
     std::vector<Collider*> pendingColliders_;
     std::vector<WheelCollider*> pendingWheels_;
 };

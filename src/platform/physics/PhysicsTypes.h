@@ -102,7 +102,7 @@ struct BodyDesc {
     Pose pose;                // of the body's origin; colliders and wheels are placed relative to it
     float mass = 1;           // kept while kinematic, in force again when the body turns dynamic
     Vec3 centerOfMass;        // in the body's space
-    bool isKinematic = false;
+    bool kinematic = false;
     float drag = 0;           // per second: speed decays as exp(-drag * t)
     float angularDrag = 0.05f;
     bool freezeRotation = false;

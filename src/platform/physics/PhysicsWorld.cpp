@@ -25,7 +25,7 @@ constexpr float kPlaceholderRadius = 0.1f;
 
 struct BodyRecord {
     BodyDesc desc;  // kept current: mass, centre of mass, kinematic flag, drag...
-    std::unique_ptr<btRigidBody> rigidBody;
+    std::unique_ptr<btRigidBody> bulletBody;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderId> colliders;  // attached ones, in the order they were added
     std::vector<ColliderId> children;   // compound child index -> collider
@@ -123,7 +123,7 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         // Bullet's world would touch objects still listed in it while it is torn down.
-        bodies.ForEach([&](BodyId, BodyRecord& b) { world.removeRigidBody(b.rigidBody.get()); });
+        bodies.ForEach([&](BodyId, BodyRecord& b) { world.removeRigidBody(b.bulletBody.get()); });
         colliders.ForEach([&](ColliderId, ColliderRecord& c) {
             if (c.inWorld) world.removeCollisionObject(c.object.get());
         });
@@ -147,29 +147,29 @@ struct PhysicsWorld::Impl {
 
     // Bullet places a body at its centre of mass; the engine places it at its origin.
     btTransform BodyFrame(const BodyRecord& b) const {
-        return b.rigidBody->getWorldTransform() * Translation(-ToBullet(b.desc.centerOfMass));
+        return b.bulletBody->getWorldTransform() * Translation(-ToBullet(b.desc.centerOfMass));
     }
 
     void PlaceBody(BodyRecord& b, const btTransform& frame) {
         btTransform centre = frame * Translation(ToBullet(b.desc.centerOfMass));
-        b.rigidBody->setWorldTransform(centre);
-        b.rigidBody->setInterpolationWorldTransform(centre);
+        b.bulletBody->setWorldTransform(centre);
+        b.bulletBody->setInterpolationWorldTransform(centre);
     }
 
     void AddToWorld(BodyRecord& b) {
         int group = CollisionGroup::kDynamic, mask = CollisionGroup::kDynamicMask;
         if (b.children.empty()) {
             group = mask = CollisionGroup::kNone;  // nothing to touch: not even rays see it
-        } else if (b.desc.isKinematic) {
+        } else if (b.desc.kinematic) {
             group = CollisionGroup::kKinematic;
             mask = CollisionGroup::kKinematicMask;
         }
-        world.addRigidBody(b.rigidBody.get(), group, mask);
+        world.addRigidBody(b.bulletBody.get(), group, mask);
     }
 
     void ApplyMass(BodyRecord& b) {
-        btRigidBody& rb = *b.rigidBody;
-        if (b.desc.isKinematic) {
+        btRigidBody& rb = *b.bulletBody;
+        if (b.desc.kinematic) {
             rb.setMassProps(0, btVector3(0, 0, 0));
             // setMassProps marks a massless body static; it is kinematic.
             rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -187,7 +187,7 @@ struct PhysicsWorld::Impl {
     // Rebuilds the body's compound from its enabled solid colliders. Bullet caches per-child
     // collision state, so the body leaves the world while its shape changes.
     void RebuildBody(BodyRecord& b, const btTransform& frame) {
-        btRigidBody& rb = *b.rigidBody;
+        btRigidBody& rb = *b.bulletBody;
         world.removeRigidBody(&rb);
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
         b.children.clear();
@@ -207,8 +207,8 @@ struct PhysicsWorld::Impl {
     }
 
     void Wake(BodyRecord& b) {
-        b.rigidBody->activate(true);
-        world.updateSingleAabb(b.rigidBody.get());
+        b.bulletBody->activate(true);
+        world.updateSingleAabb(b.bulletBody.get());
     }
 
     // ---- Colliders with objects of their own ----
@@ -230,7 +230,7 @@ struct PhysicsWorld::Impl {
         c.object->setRestitution(c.desc.restitution);
         c.object->setUserIndex(kColliderObject);
         c.object->setUserIndex2(static_cast<int>(id.index));
-        // Triggers and characters stay awake so that sleeping or kinematic bodies are still
+        // Triggers and characters stay active so that sleeping or kinematic bodies are still
         // tested against them; the static world sleeps, which saves its pairs with sleepers.
         c.object->forceActivationState(c.desc.isTrigger || c.character ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         PlaceObject(c);
@@ -278,13 +278,13 @@ struct PhysicsWorld::Impl {
         if (object->getUserIndex() != kBodyObject) return {0, 0, 0};
         const BodyRecord* b = bodies.Get(bodies.IdAt(static_cast<uint32_t>(object->getUserIndex2())));
         if (!b) return {0, 0, 0};
-        return b->linearBefore + b->angularBefore.cross(point - b->rigidBody->getCenterOfMassPosition());
+        return b->linearBefore + b->angularBefore.cross(point - b->bulletBody->getCenterOfMassPosition());
     }
 
     void DriveWheels(BodyRecord& b, float dt) {
-        btRigidBody& rb = *b.rigidBody;
+        btRigidBody& rb = *b.bulletBody;
         btTransform frame = BodyFrame(b);
-        if (b.desc.isKinematic) {  // still sensed, so drawn wheels sit on the ground
+        if (b.desc.kinematic) {  // still sensed, so drawn wheels sit on the ground
             for (WheelId id : b.wheels) {
                 RaycastWheel& wheel = wheels.Get(id)->wheel;
                 wheel.Sense(world, rb, frame);
@@ -306,7 +306,7 @@ struct PhysicsWorld::Impl {
 
     void BeforeSubStep(float dt) {
         bodies.ForEach([&](BodyId, BodyRecord& b) {
-            btRigidBody& rb = *b.rigidBody;
+            btRigidBody& rb = *b.bulletBody;
             if (!b.pendingForce.isZero()) {
                 rb.activate();
                 rb.applyCentralForce(b.pendingForce);  // Bullet clears forces after every sub-step
@@ -431,12 +431,12 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     info.m_angularDamping = BulletDamping(desc.angularDrag);
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
-    record.rigidBody = std::make_unique<btRigidBody>(info);
+    record.bulletBody = std::make_unique<btRigidBody>(info);
     BodyId id = w.bodies.Insert(std::move(record));
 
     BodyRecord& b = *w.bodies.Get(id);
-    b.rigidBody->setUserIndex(kBodyObject);
-    b.rigidBody->setUserIndex2(static_cast<int>(id.index));
+    b.bulletBody->setUserIndex(kBodyObject);
+    b.bulletBody->setUserIndex2(static_cast<int>(id.index));
     w.ApplyMass(b);
     w.PlaceBody(b, ToBullet(b.desc.pose));
     w.AddToWorld(b);
@@ -447,7 +447,7 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
     Impl& w = *impl_;
     BodyRecord* b = w.bodies.Get(id);
     if (!b) return false;
-    w.world.removeRigidBody(b->rigidBody.get());
+    w.world.removeRigidBody(b->bulletBody.get());
     for (WheelId wheel : b->wheels) w.wheels.Remove(wheel);
     for (ColliderId collider : b->colliders) {
         w.tracker.Forget(collider);
@@ -482,17 +482,17 @@ bool PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose) {
 std::optional<Vec3> PhysicsWorld::LinearVelocity(BodyId id) const {
     const BodyRecord* b = impl_->bodies.Get(id);
     if (!b) return std::nullopt;
-    return FromBullet(b->rigidBody->getLinearVelocity());
+    return FromBullet(b->bulletBody->getLinearVelocity());
 }
 
 bool PhysicsWorld::SetLinearVelocity(BodyId id, Vec3 velocity) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b || b->desc.isKinematic) return false;
+    if (!b || b->desc.kinematic) return false;
     if (!IsFinite(velocity)) {
         Log::Error("PhysicsWorld::SetLinearVelocity: velocity must be finite");
         return false;
     }
-    b->rigidBody->setLinearVelocity(ToBullet(velocity));
+    b->bulletBody->setLinearVelocity(ToBullet(velocity));
     impl_->Wake(*b);
     return true;
 }
@@ -500,17 +500,17 @@ bool PhysicsWorld::SetLinearVelocity(BodyId id, Vec3 velocity) {
 std::optional<Vec3> PhysicsWorld::AngularVelocity(BodyId id) const {
     const BodyRecord* b = impl_->bodies.Get(id);
     if (!b) return std::nullopt;
-    return FromBullet(b->rigidBody->getAngularVelocity());
+    return FromBullet(b->bulletBody->getAngularVelocity());
 }
 
 bool PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 radiansPerSecond) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b || b->desc.isKinematic) return false;
+    if (!b || b->desc.kinematic) return false;
     if (!IsFinite(radiansPerSecond)) {
         Log::Error("PhysicsWorld::SetAngularVelocity: velocity must be finite");
         return false;
     }
-    b->rigidBody->setAngularVelocity(ToBullet(radiansPerSecond));
+    b->bulletBody->setAngularVelocity(ToBullet(radiansPerSecond));
     impl_->Wake(*b);
     return true;
 }
@@ -572,7 +572,7 @@ bool PhysicsWorld::SetDrag(BodyId id, float drag, float angularDrag) {
     }
     b->desc.drag = drag;
     b->desc.angularDrag = angularDrag;
-    b->rigidBody->setDamping(BulletDamping(drag), BulletDamping(angularDrag));
+    b->bulletBody->setDamping(BulletDamping(drag), BulletDamping(angularDrag));
     return true;
 }
 
@@ -580,26 +580,26 @@ bool PhysicsWorld::SetFreezeRotation(BodyId id, bool frozen) {
     BodyRecord* b = impl_->bodies.Get(id);
     if (!b) return false;
     b->desc.freezeRotation = frozen;
-    b->rigidBody->setAngularFactor(frozen ? 0.0f : 1.0f);
-    if (frozen) b->rigidBody->setAngularVelocity(btVector3(0, 0, 0));
+    b->bulletBody->setAngularFactor(frozen ? 0.0f : 1.0f);
+    if (frozen) b->bulletBody->setAngularVelocity(btVector3(0, 0, 0));
     return true;
 }
 
-std::optional<bool> PhysicsWorld::IsKinematic(BodyId id) const {
+std::optional<bool> PhysicsWorld::KinematicOf(BodyId id) const {
     const BodyRecord* b = impl_->bodies.Get(id);
     if (!b) return std::nullopt;
-    return b->desc.isKinematic;
+    return b->desc.kinematic;
 }
 
 bool PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     Impl& w = *impl_;
     BodyRecord* b = w.bodies.Get(id);
     if (!b) return false;
-    if (b->desc.isKinematic == kinematic) return true;
+    if (b->desc.kinematic == kinematic) return true;
     // Out of the world, change mass and flags, stop, back in: Bullet keeps stale state otherwise.
-    btRigidBody& rb = *b->rigidBody;
+    btRigidBody& rb = *b->bulletBody;
     w.world.removeRigidBody(&rb);
-    b->desc.isKinematic = kinematic;
+    b->desc.kinematic = kinematic;
     w.ApplyMass(*b);
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -613,7 +613,7 @@ bool PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
 std::optional<bool> PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRecord* b = impl_->bodies.Get(id);
     if (!b) return std::nullopt;
-    return b->rigidBody->getActivationState() == ISLAND_SLEEPING;
+    return b->bulletBody->getActivationState() == ISLAND_SLEEPING;
 }
 
 std::optional<uint64_t> PhysicsWorld::BodyUserValue(BodyId id) const {
@@ -644,7 +644,7 @@ ColliderId PhysicsWorld::AddCollider(BodyId body, const ColliderDesc& desc) {
     b.colliders.push_back(id);
     if (desc.isTrigger) {
         w.CreateObject(c, id, btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        c.object->setIgnoreCollisionCheck(b.rigidBody.get(), true);  // never inside its own body
+        c.object->setIgnoreCollisionCheck(b.bulletBody.get(), true);  // never inside its own body
         w.SetObjectInWorld(c, desc.enabled);
     } else if (desc.enabled) {
         w.RebuildBody(b, w.BodyFrame(b));
@@ -783,7 +783,7 @@ bool PhysicsWorld::SetWheelMotorTorque(WheelId id, float torque) {
         return false;
     }
     wheel->wheel.motorTorque = torque;
-    if (torque != 0) impl_->bodies.Get(wheel->body)->rigidBody->activate(true);
+    if (torque != 0) impl_->bodies.Get(wheel->body)->bulletBody->activate(true);
     return true;
 }
 

@@ -59,7 +59,7 @@ public:
     bool SetCenterOfMass(BodyId body, Vec3 local);       // the body's pose stays put
     bool SetDrag(BodyId body, float drag, float angularDrag);
     bool SetFreezeRotation(BodyId body, bool frozen);
-    std::optional<bool> IsKinematic(BodyId body) const;
+    std::optional<bool> KinematicOf(BodyId body) const;
     // A kinematic body is moved only by SetBodyPose; it stops at once and keeps no mass in the
     // simulation. Turning dynamic again starts it from rest.
     bool SetKinematic(BodyId body, bool kinematic);

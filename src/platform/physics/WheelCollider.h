@@ -1,4 +1,4 @@
-// A ray-cast wheel of the nearest Rigidbody above it, hanging down the body's Y axis from its
+// A ray-cast wheel of the nearest PhysicsBody above it, hanging down the body's Y axis from its
 // object's position. Motor, brake and steering are set by game code; rpm and pose are read back.
 #pragma once
 
@@ -9,7 +9,7 @@
 template <class T>
 class TypeBuilder;
 class PhysicsSystem;
-class Rigidbody;
+class PhysicsBody;
 
 class WheelCollider : public Component {
 public:
@@ -29,13 +29,13 @@ public:
     bool isGrounded() const { return state_.grounded; }
     Pose worldPose() const { return state_.pose; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     friend class PhysicsSystem;
     WheelId id_;
     PhysicsSystem* system_ = nullptr;
-    Rigidbody* body_ = nullptr;
+    PhysicsBody* body_ = nullptr;
     WheelState state_;
 };

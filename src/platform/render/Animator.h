@@ -17,6 +17,6 @@ public:
 
     static void Describe(TypeBuilder<Animator>& type);
 
-    void SetBool(std::string_view name, bool value);
-    bool GetBool(std::string_view name) const;
+    void SetFlag(std::string_view name, bool value);
+    bool Flag(std::string_view name) const;
 };

@@ -1,5 +1,5 @@
 // A surface description: colour, shader name and shader keywords. Shared by the renderers that
-// use it until one of them asks for its own copy (MeshRenderer::material()).
+// use it until one of them asks for its own copy (MeshDrawer::material()).
 #pragma once
 
 #include <set>

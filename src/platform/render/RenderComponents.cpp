@@ -12,12 +12,12 @@ void Light::Describe(TypeBuilder<Light>& type) { type.Field("intensity", &Light:
 
 void Animator::Describe(TypeBuilder<Animator>&) {}
 
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::SetFlag(std::string_view name, bool value) {
     if (auto it = parameters.find(name); it != parameters.end()) it->second = value;
     else parameters.emplace(std::string(name), value);
 }
 
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::Flag(std::string_view name) const {
     auto it = parameters.find(name);
     return it != parameters.end() && it->second;
 }

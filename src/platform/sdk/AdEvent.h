@@ -3,6 +3,6 @@
 
 #include <cstddef>
 
-enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, FailedToShow, Paid, UserEarnedReward };
+enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, FailedToShow, Paid, RewardEarned };
 
 inline constexpr size_t kAdEventCount = 7;

@@ -1,34 +1,34 @@
 #include "platform/sdk/AdHandle.h"
 
 #include "platform/sdk/AdsSdkCore.h"
-#include "platform/sdk/MobileAds.h"
+#include "platform/sdk/AdsSdk.h"
 
-AdHandle::AdHandle(MobileAds& sdk, AdFormat format, std::string adUnitId, AdSize size, AdPosition position)
+AdHandle::AdHandle(AdsSdk& sdk, AdFormat format, std::string adUnitId, BannerSize size, AdPosition position)
     : core_(sdk.core_), ad_(core_->Create(format, std::move(adUnitId), size, position)) {}
 
 AdHandle::~AdHandle() { Destroy(); }
 
-void AdHandle::OnAdLoaded(std::function<void()> handler) {
+void AdHandle::OnLoaded(std::function<void()> handler) {
     ad_->Register(&AdObject::Handlers::loaded, std::move(handler));
 }
 
-void AdHandle::OnAdFailedToLoad(std::function<void(const AdError&)> handler) {
+void AdHandle::OnLoadFailed(std::function<void(const AdFailure&)> handler) {
     ad_->Register(&AdObject::Handlers::failedToLoad, std::move(handler));
 }
 
-void AdHandle::OnAdOpening(std::function<void()> handler) {
+void AdHandle::OnOpened(std::function<void()> handler) {
     ad_->Register(&AdObject::Handlers::opening, std::move(handler));
 }
 
-void AdHandle::OnAdClosed(std::function<void()> handler) {
+void AdHandle::OnClosed(std::function<void()> handler) {
     ad_->Register(&AdObject::Handlers::closed, std::move(handler));
 }
 
-void AdHandle::OnPaidEvent(std::function<void(const AdValue&)> handler) {
+void AdHandle::OnPaid(std::function<void(const PaidAmount&)> handler) {
     ad_->Register(&AdObject::Handlers::paid, std::move(handler));
 }
 
-void AdHandle::LoadAd(const AdRequest& /*request*/) { core_->Load(ad_); }
+void AdHandle::Load(const LoadOptions& /*request*/) { core_->Load(ad_); }
 
 void AdHandle::Destroy() { core_->Destroy(ad_); }
 

@@ -1,5 +1,5 @@
 // What every ad object of the ads SDK has: an ad unit identifier, the loaded, failed-to-load,
-// opening, closed and paid handlers, LoadAd and Destroy. Base of BannerView and FullScreenAd.
+// opening, closed and paid handlers, Load and Destroy. Base of BannerView and FullScreenAd.
 //
 // Handlers run on the SDK's worker thread. Registering again replaces the handler of that event.
 // After Destroy() returns no handler of this object runs; Destroy waits only for a handler of this
@@ -11,38 +11,38 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdk/AdError.h"
+#include "platform/sdk/AdFailure.h"
 #include "platform/sdk/AdFormat.h"
 #include "platform/sdk/AdPosition.h"
-#include "platform/sdk/AdRequest.h"
-#include "platform/sdk/AdSize.h"
-#include "platform/sdk/AdValue.h"
+#include "platform/sdk/LoadOptions.h"
+#include "platform/sdk/BannerSize.h"
+#include "platform/sdk/PaidAmount.h"
 
 class AdObject;
 class AdsSdkCore;
-class MobileAds;
+class AdsSdk;
 
 class AdHandle {
 public:
     AdHandle(const AdHandle&) = delete;
     AdHandle& operator=(const AdHandle&) = delete;
 
-    void OnAdLoaded(std::function<void()> handler);
-    void OnAdFailedToLoad(std::function<void(const AdError&)> handler);
-    void OnAdOpening(std::function<void()> handler);
-    void OnAdClosed(std::function<void()> handler);
-    void OnPaidEvent(std::function<void(const AdValue&)> handler);
+    void OnLoaded(std::function<void()> handler);
+    void OnLoadFailed(std::function<void(const AdFailure&)> handler);
+    void OnOpened(std::function<void()> handler);
+    void OnClosed(std::function<void()> handler);
+    void OnPaid(std::function<void(const PaidAmount&)> handler);
 
     // Starts a request; its answer arrives later as loaded or failed to load. A malformed or empty
     // unit identifier fails to load with an invalid-request error.
-    void LoadAd(const AdRequest& request);
+    void Load(const LoadOptions& request);
     void Destroy();
 
     const std::string& adUnitId() const;
     uint64_t id() const;
 
 protected:
-    AdHandle(MobileAds& sdk, AdFormat format, std::string adUnitId, AdSize size, AdPosition position);
+    AdHandle(AdsSdk& sdk, AdFormat format, std::string adUnitId, BannerSize size, AdPosition position);
     ~AdHandle();
 
     const std::shared_ptr<AdsSdkCore> core_;

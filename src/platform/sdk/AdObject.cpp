@@ -20,7 +20,7 @@ void AdObject::Dispatch(const Event& event) {
         case AdEvent::Closed: Call(handlers_.closed); break;
         case AdEvent::FailedToShow: Call(handlers_.failedToShow, event.error); break;
         case AdEvent::Paid: Call(handlers_.paid, event.value); break;
-        case AdEvent::UserEarnedReward: Call(handlers_.earnedReward, event.reward); break;
+        case AdEvent::RewardEarned: Call(handlers_.earnedReward, event.reward); break;
     }
 }
 

@@ -10,12 +10,12 @@
 #include <mutex>
 #include <string>
 
-#include "platform/sdk/AdError.h"
+#include "platform/sdk/AdFailure.h"
 #include "platform/sdk/AdEvent.h"
 #include "platform/sdk/AdFormat.h"
 #include "platform/sdk/AdPosition.h"
-#include "platform/sdk/AdSize.h"
-#include "platform/sdk/AdValue.h"
+#include "platform/sdk/BannerSize.h"
+#include "platform/sdk/PaidAmount.h"
 #include "platform/sdk/Reward.h"
 #include "platform/sdk/SdkClock.h"
 
@@ -26,25 +26,25 @@ public:
     struct Event {
         AdEvent kind = AdEvent::Loaded;
         uint64_t loadGeneration = 0;  // load events only: the request they answer
-        AdError error;
-        AdValue value;
+        AdFailure error;
+        PaidAmount value;
         Reward reward;
     };
 
     struct Handlers {
         std::function<void()> loaded, opening, closed;
-        std::function<void(const AdError&)> failedToLoad, failedToShow;
-        std::function<void(const AdValue&)> paid;
+        std::function<void(const AdFailure&)> failedToLoad, failedToShow;
+        std::function<void(const PaidAmount&)> paid;
         std::function<void(const Reward&)> earnedReward;
     };
 
-    AdObject(uint64_t objectId, AdFormat adFormat, std::string adUnitId, AdSize adSize, AdPosition at)
-        : id(objectId), format(adFormat), unitId(std::move(adUnitId)), size(adSize), position(at) {}
+    AdObject(uint64_t objectId, AdFormat adFormat, std::string adUnitId, BannerSize bannerSize, AdPosition at)
+        : id(objectId), format(adFormat), unitId(std::move(adUnitId)), size(bannerSize), position(at) {}
 
     const uint64_t id;
     const AdFormat format;
     const std::string unitId;
-    const AdSize size;
+    const BannerSize size;
 
     // Guarded by AdsSdkCore's mutex.
     AdPosition position;

@@ -1,5 +1,5 @@
 // The hook through which a build that has a screen draws what the ads SDK would put there.
-// MobileAds::Present(presenter), called on the main thread in the render pass, reports every
+// AdsSdk::Present(presenter), called on the main thread in the render pass, reports every
 // visible loaded banner and then the open full-screen ad, if any. The presenter must not call
 // back into the SDK from these methods.
 //

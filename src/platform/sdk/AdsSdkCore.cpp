@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 
 namespace {
-constexpr std::string_view kPublisherPrefix = "ca-app-pub-";
+constexpr std::string_view kPublisherPrefix = "sim-unit/";
 constexpr size_t kPublisherDigits = 16;
 constexpr size_t kSlotDigits = 10;
 
@@ -15,7 +15,7 @@ bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-// "ca-app-pub-<16 digits>/<10 digits>".
+// "sim-unit/<16-digit publisher>/<10-digit slot>".
 bool IsWellFormedUnitId(std::string_view id) {
     if (!id.starts_with(kPublisherPrefix)) return false;
     id.remove_prefix(kPublisherPrefix.size());
@@ -24,18 +24,18 @@ bool IsWellFormedUnitId(std::string_view id) {
     return AllDigits(id.substr(0, slash)) && AllDigits(id.substr(slash + 1));
 }
 
-AdError LoadError(LoadOutcome outcome, const std::string& unitId) {
+AdFailure LoadError(LoadOutcome outcome, const std::string& unitId) {
     switch (outcome) {
-        case LoadOutcome::NoFill: return {AdErrorCode::NoFill, "No ad is available for this request."};
+        case LoadOutcome::NoFill: return {AdFailureCode::NoFill, "No ad is available for this request."};
         case LoadOutcome::NetworkError:
-            return {AdErrorCode::NetworkError, "The request failed because the network could not be reached."};
+            return {AdFailureCode::NetworkError, "The request failed because the network could not be reached."};
         case LoadOutcome::InvalidRequest:
-            return {AdErrorCode::InvalidRequest, unitId.empty() ? "The ad unit identifier is empty."
+            return {AdFailureCode::InvalidRequest, unitId.empty() ? "The ad unit identifier is empty."
                                                                 : "Malformed ad unit identifier '" + unitId + "'."};
         case LoadOutcome::InternalError:
         case LoadOutcome::Fill: break;
     }
-    return {AdErrorCode::InternalError, "The ads SDK hit an internal error."};
+    return {AdFailureCode::InternalError, "The ads SDK hit an internal error."};
 }
 
 double Clamped(double rate, const char* name) {
@@ -82,14 +82,14 @@ AdsSdkCore::AdsSdkCore(AdsSdkSettings settings, std::shared_ptr<SdkClock> clock)
 
 void AdsSdkCore::Shutdown() { worker_.Stop(); }
 
-void AdsSdkCore::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void AdsSdkCore::Initialize(std::function<void(const StartupStatus&)> onComplete) {
     if (!onComplete) return;
     worker_.Schedule(clock_->Now() + settings_.initLatency, [onComplete = std::move(onComplete)] {
-        onComplete(InitializationStatus{true, "Simulated ads SDK ready."});
+        onComplete(StartupStatus{true, "Simulated ads SDK ready."});
     });
 }
 
-std::shared_ptr<AdObject> AdsSdkCore::Create(AdFormat format, std::string unitId, AdSize size, AdPosition position) {
+std::shared_ptr<AdObject> AdsSdkCore::Create(AdFormat format, std::string unitId, BannerSize size, AdPosition position) {
     std::lock_guard lock(mutex_);
     auto ad = std::make_shared<AdObject>(nextAdId_++, format, std::move(unitId), size, position);
     if (format == AdFormat::Banner) banners_.push_back(ad);
@@ -117,7 +117,7 @@ AdsSdkCore::Millis AdsSdkCore::DrawLatencyLocked() {
 void AdsSdkCore::Load(const std::shared_ptr<AdObject>& ad) {
     std::lock_guard lock(mutex_);
     if (ad->destroyed) {
-        Log::Warning("Ads SDK: LoadAd on a destroyed " + std::string(AdFormatName(ad->format)) + " ad; ignored");
+        Log::Warning("Ads SDK: Load on a destroyed " + std::string(AdFormatName(ad->format)) + " ad; ignored");
         return;
     }
     AdObject::Event event;
@@ -128,7 +128,7 @@ void AdsSdkCore::Load(const std::shared_ptr<AdObject>& ad) {
     LoadOutcome outcome = LoadOutcome::InvalidRequest;
     Millis latency{0};
     if (ad->shown) {
-        event.error = {AdErrorCode::InvalidRequest, "This ad object has already been shown; create a new one."};
+        event.error = {AdFailureCode::InvalidRequest, "This ad object has already been shown; create a new one."};
         latency = settings_.eventLatency;
     } else if (!IsWellFormedUnitId(ad->unitId)) {
         // Refused before it reaches the network, so it consumes no scripted outcome.
@@ -209,15 +209,15 @@ void AdsSdkCore::Show(const std::shared_ptr<AdObject>& ad) {
         Log::Warning("Ads SDK: Show on a destroyed " + std::string(AdFormatName(ad->format)) + " ad; ignored");
         return;
     }
-    std::optional<AdError> refusal;
+    std::optional<AdFailure> refusal;
     if (ad->shown) {
-        refusal = AdError(AdErrorCode::AdAlreadyShown, "This ad has already been shown; load a new one.");
+        refusal = AdFailure(AdFailureCode::AdAlreadyShown, "This ad has already been shown; load a new one.");
     } else if (ad->loadState != AdObject::LoadState::Loaded) {
-        refusal = AdError(AdErrorCode::AdNotReady, "The ad is not ready to be shown.");
+        refusal = AdFailure(AdFailureCode::AdNotReady, "The ad is not ready to be shown.");
     } else if (!IsLoadedLocked(*ad)) {
-        refusal = AdError(AdErrorCode::AdExpired, "The ad has expired; load a new one.");
+        refusal = AdFailure(AdFailureCode::AdExpired, "The ad has expired; load a new one.");
     } else if (openAd_) {
-        refusal = AdError(AdErrorCode::AnotherAdShowing, "Another full-screen ad is already showing.");
+        refusal = AdFailure(AdFailureCode::AnotherAdShowing, "Another full-screen ad is already showing.");
     }
     if (refusal) {
         AdObject::Event event;
@@ -242,7 +242,7 @@ void AdsSdkCore::Show(const std::shared_ptr<AdObject>& ad) {
 void AdsSdkCore::CloseLocked() {
     std::shared_ptr<AdObject> ad = std::move(openAd_);
     openAd_.reset();
-    if (ad->format == AdFormat::Rewarded) EmitLocked(ad, AdEvent::UserEarnedReward, settings_.eventLatency);
+    if (ad->format == AdFormat::Rewarded) EmitLocked(ad, AdEvent::RewardEarned, settings_.eventLatency);
     EmitLocked(ad, AdEvent::Closed, settings_.eventLatency);
 }
 
@@ -282,7 +282,7 @@ void AdsSdkCore::EmitLocked(const std::shared_ptr<AdObject>& ad, AdEvent kind, M
     AdObject::Event event;
     event.kind = kind;
     if (kind == AdEvent::Paid) event.value = {settings_.paidCurrencyCode, settings_.paidValueMicros};
-    if (kind == AdEvent::UserEarnedReward) event.reward = {settings_.rewardType, settings_.rewardAmount};
+    if (kind == AdEvent::RewardEarned) event.reward = {settings_.rewardType, settings_.rewardAmount};
     EmitLocked(ad, std::move(event), delay);
 }
 
@@ -311,7 +311,7 @@ bool AdsSdkCore::ApplyLocked(const std::shared_ptr<AdObject>& ad, const AdObject
     if (ad->destroyed) return false;
     bool loadEvent = event.kind == AdEvent::Loaded || event.kind == AdEvent::FailedToLoad;
     if (!loadEvent) return true;
-    if (event.loadGeneration != ad->loadGeneration) return false;  // a newer LoadAd replaced this request
+    if (event.loadGeneration != ad->loadGeneration) return false;  // a newer Load replaced this request
     if (event.kind == AdEvent::FailedToLoad) {
         ad->loadState = AdObject::LoadState::Failed;
         return true;

@@ -1,8 +1,8 @@
-// The simulated ads SDK itself (internal; game code uses MobileAds and the ad classes). It decides
+// The simulated ads SDK itself (internal; game code uses AdsSdk and the ad classes). It decides
 // each request's outcome and latency from AdsSdkSettings on a seeded generator, keeps every ad's
 // state, and delivers events on its worker thread, never from inside the call that caused them.
-// Shared by MobileAds and every ad object, so an ad object that outlives MobileAds stays safe;
-// MobileAds shuts the worker down when it is destroyed.
+// Shared by AdsSdk and every ad object, so an ad object that outlives AdsSdk stays safe;
+// AdsSdk shuts the worker down when it is destroyed.
 //
 // Locks: an ad's dispatch lock may be held when the core's mutex is taken, never the reverse;
 // handlers run with no core lock held, so they may call back into the SDK.
@@ -23,7 +23,7 @@
 #include "platform/sdk/AdPresenter.h"
 #include "platform/sdk/AdsSdkSettings.h"
 #include "platform/sdk/EventScript.h"
-#include "platform/sdk/InitializationStatus.h"
+#include "platform/sdk/StartupStatus.h"
 #include "platform/sdk/LoadOutcome.h"
 #include "platform/sdk/MainThreadExecutor.h"
 #include "platform/sdk/SdkClock.h"
@@ -40,9 +40,9 @@ public:
     SdkClock& clock() { return *clock_; }
     MainThreadExecutor& executor() { return executor_; }
 
-    void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+    void Initialize(std::function<void(const StartupStatus&)> onComplete);
 
-    std::shared_ptr<AdObject> Create(AdFormat format, std::string unitId, AdSize size, AdPosition position);
+    std::shared_ptr<AdObject> Create(AdFormat format, std::string unitId, BannerSize size, AdPosition position);
     void Load(const std::shared_ptr<AdObject>& ad);
     void Destroy(const std::shared_ptr<AdObject>& ad);
 

@@ -24,15 +24,15 @@ struct AdsSdkSettings {
     Millis loadLatencyJitter{200};  // each load takes loadLatency plus up to this much more
     Millis eventLatency{20};        // opening, closed, paid, reward and failed-to-show events
     // A full-screen ad nobody closes closes itself after this long; zero keeps it open until
-    // MobileAds::CloseFullScreenAd().
+    // AdsSdk::CloseFullScreenAd().
     Millis autoCloseAfter{2000};
     Millis adExpiry = std::chrono::minutes(60);
 
     float pixelDensity = 1.0f;  // screen pixels per density-independent pixel
 
-    std::string testBannerUnitId = "ca-app-pub-0000000000000000/1000000001";
-    std::string testInterstitialUnitId = "ca-app-pub-0000000000000000/1000000002";
-    std::string testRewardedUnitId = "ca-app-pub-0000000000000000/1000000003";
+    std::string testBannerUnitId = "sim-unit/0000000000000000/1000000001";
+    std::string testInterstitialUnitId = "sim-unit/0000000000000000/1000000002";
+    std::string testRewardedUnitId = "sim-unit/0000000000000000/1000000003";
 
     std::string rewardType = "coins";
     double rewardAmount = 10.0;

@@ -10,10 +10,10 @@ AppServices::AppServices(AppServicesSettings settings, std::shared_ptr<SdkClock>
 
 AppServices::~AppServices() { worker_->Stop(); }
 
-DependencyTask AppServices::CheckAndFixDependenciesAsync() {
-    DependencyTask task(worker_);
+ServicesCheck AppServices::StartServicesCheck() {
+    ServicesCheck task(worker_);
     auto latency = settings_.checkLatency.count() > 0 ? settings_.checkLatency : SdkClock::Duration(0);
-    worker_->Schedule(clock_->Now() + latency, [task, status = settings_.dependencyStatus,
+    worker_->Schedule(clock_->Now() + latency, [task, status = settings_.servicesStatus,
                                                 faulted = settings_.checkFaults] { task.Complete(status, faulted); });
     return task;
 }

@@ -2,9 +2,9 @@
 // worker thread with the status AppServicesSettings names, and the default app handle.
 //
 //   AppServices services(settings);                      // once, by the app
-//   services.CheckAndFixDependenciesAsync().ContinueWith([&](const DependencyTask& task) {
-//       if (task.Result() == DependencyStatus::Available) app = &services.DefaultInstance();
-//       else Log::Error(std::string("...: ") + DependencyStatusName(task.Result()));
+//   services.StartServicesCheck().WhenDone([&](const ServicesCheck& task) {
+//       if (task.Result() == ServicesStatus::Available) app = &services.DefaultApp();
+//       else Log::Error(std::string("...: ") + ServicesStatusName(task.Result()));
 //   });
 //
 // Nothing here blocks the caller. Destroying AppServices drops checks that have not completed.
@@ -14,7 +14,7 @@
 
 #include "platform/sdk/AppServicesApp.h"
 #include "platform/sdk/AppServicesSettings.h"
-#include "platform/sdk/DependencyTask.h"
+#include "platform/sdk/ServicesCheck.h"
 #include "platform/sdk/SdkClock.h"
 
 class SdkWorker;
@@ -26,8 +26,8 @@ public:
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
-    DependencyTask CheckAndFixDependenciesAsync();
-    const AppServicesApp& DefaultInstance() const { return defaultApp_; }
+    ServicesCheck StartServicesCheck();
+    const AppServicesApp& DefaultApp() const { return defaultApp_; }
     // Tests and headless runs: blocks until every check due by now has completed.
     void WaitUntilIdle();
 

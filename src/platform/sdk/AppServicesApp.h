@@ -1,4 +1,4 @@
-// The app services SDK's app handle; AppServices::DefaultInstance() is the default app.
+// The app services SDK's app handle; AppServices::DefaultApp() is the default app.
 // Immutable, so any thread may read it.
 #pragma once
 

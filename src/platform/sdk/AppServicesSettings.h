@@ -5,10 +5,10 @@
 #include <chrono>
 #include <string>
 
-#include "platform/sdk/DependencyStatus.h"
+#include "platform/sdk/ServicesStatus.h"
 
 struct AppServicesSettings {
-    DependencyStatus dependencyStatus = DependencyStatus::Available;
+    ServicesStatus servicesStatus = ServicesStatus::Available;
     std::chrono::milliseconds checkLatency{100};
     bool checkFaults = false;
     std::string defaultAppName = "[DEFAULT]";

@@ -2,7 +2,7 @@
 
 #include "platform/sdk/AdsSdkCore.h"
 
-BannerView::BannerView(MobileAds& sdk, std::string adUnitId, AdSize size, AdPosition position)
+BannerView::BannerView(AdsSdk& sdk, std::string adUnitId, BannerSize size, AdPosition position)
     : AdHandle(sdk, AdFormat::Banner, std::move(adUnitId), size, position) {}
 
 void BannerView::Show() { core_->SetBannerVisible(ad_, true); }

@@ -2,10 +2,10 @@
 
 #include "platform/sdk/AdsSdkCore.h"
 
-FullScreenAd::FullScreenAd(MobileAds& sdk, AdFormat format, std::string adUnitId)
-    : AdHandle(sdk, format, std::move(adUnitId), AdSize{}, AdPosition::Center) {}
+FullScreenAd::FullScreenAd(AdsSdk& sdk, AdFormat format, std::string adUnitId)
+    : AdHandle(sdk, format, std::move(adUnitId), BannerSize{}, AdPosition::Center) {}
 
-void FullScreenAd::OnAdFailedToShow(std::function<void(const AdError&)> handler) {
+void FullScreenAd::OnShowFailed(std::function<void(const AdFailure&)> handler) {
     ad_->Register(&AdObject::Handlers::failedToShow, std::move(handler));
 }
 

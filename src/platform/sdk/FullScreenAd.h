@@ -1,8 +1,8 @@
 // What interstitial and rewarded ads share: the loaded flag, Show and the failed-to-show event.
-// A full-screen ad shows once. Show fails to show (asynchronously, with an AdError) when the ad is
+// A full-screen ad shows once. Show fails to show (asynchronously, with an AdFailure) when the ad is
 // not loaded yet, has been shown already, has expired (AdsSdkSettings::adExpiry after it loaded)
 // or while another full-screen ad is open. A successful show reports opening and paid; the ad
-// stays open until the player closes it (MobileAds::CloseFullScreenAd, or the auto-close of
+// stays open until the player closes it (AdsSdk::CloseFullScreenAd, or the auto-close of
 // headless runs), which reports closed.
 #pragma once
 
@@ -10,13 +10,13 @@
 
 class FullScreenAd : public AdHandle {
 public:
-    void OnAdFailedToShow(std::function<void(const AdError&)> handler);
+    void OnShowFailed(std::function<void(const AdFailure&)> handler);
 
     // True once loaded, until shown, expired or destroyed. Safe from any thread.
     bool IsLoaded() const;
     void Show();
 
 protected:
-    FullScreenAd(MobileAds& sdk, AdFormat format, std::string adUnitId);
+    FullScreenAd(AdsSdk& sdk, AdFormat format, std::string adUnitId);
     ~FullScreenAd() = default;
 };

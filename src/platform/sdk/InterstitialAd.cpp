@@ -1,4 +1,4 @@
 #include "platform/sdk/InterstitialAd.h"
 
-InterstitialAd::InterstitialAd(MobileAds& sdk, std::string adUnitId)
+InterstitialAd::InterstitialAd(AdsSdk& sdk, std::string adUnitId)
     : FullScreenAd(sdk, AdFormat::Interstitial, std::move(adUnitId)) {}

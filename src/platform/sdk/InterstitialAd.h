@@ -1,8 +1,8 @@
 // An interstitial ad of the ads SDK (see FullScreenAd for its one-shot show rules).
 //
 //   auto ad = std::make_unique<InterstitialAd>(ads, ads.settings().testInterstitialUnitId);
-//   ad->OnAdClosed([&] { ads.executor().ExecuteInUpdate([&] { RequestAgain(); }); });
-//   ad->LoadAd(AdRequest{});
+//   ad->OnClosed([&] { ads.executor().Enqueue([&] { RequestAgain(); }); });
+//   ad->Load(LoadOptions{});
 //   ...
 //   if (ad->IsLoaded()) ad->Show();
 //   ad->Destroy();              // before replacing it with a new one
@@ -12,5 +12,5 @@
 
 class InterstitialAd final : public FullScreenAd {
 public:
-    InterstitialAd(MobileAds& sdk, std::string adUnitId);
+    InterstitialAd(AdsSdk& sdk, std::string adUnitId);
 };

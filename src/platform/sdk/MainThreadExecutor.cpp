@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 
-void MainThreadExecutor::ExecuteInUpdate(Action action) {
+void MainThreadExecutor::Enqueue(Action action) {
     if (!action) return;
     std::lock_guard lock(mutex_);
     queued_.push_back(std::move(action));

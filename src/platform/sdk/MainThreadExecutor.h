@@ -1,7 +1,7 @@
 // The ads SDK's main-thread executor: SDK handlers, which run on the SDK's worker thread, queue
 // work here, and the engine runs it on the main thread at the start of the next frame.
 //
-//   ads.executor().ExecuteInUpdate([this] { RequestInterstitial1(); });   // any thread
+//   ads.executor().Enqueue([this] { RequestInterstitial1(); });   // any thread
 //   ...
 //   executor.Drain();   // the engine, once per frame, at frame start, on the main thread
 //
@@ -19,7 +19,7 @@ class MainThreadExecutor {
 public:
     using Action = std::function<void()>;
 
-    void ExecuteInUpdate(Action action);
+    void Enqueue(Action action);
     void Drain();
 
 private:

@@ -3,8 +3,8 @@
 // before the closed event.
 //
 //   auto ad = std::make_unique<RewardedAd>(ads, ads.settings().testRewardedUnitId);
-//   ad->OnUserEarnedReward([](const Reward& r) { Log::Info(std::to_string(r.amount)); });
-//   ad->LoadAd(AdRequest{});
+//   ad->OnRewardEarned([](const Reward& r) { Log::Info(std::to_string(r.amount)); });
+//   ad->Load(LoadOptions{});
 //   ...
 //   if (ad->IsLoaded()) ad->Show();
 //   ad = std::make_unique<RewardedAd>(ads, unitId);   // the old one's handlers stop here
@@ -15,7 +15,7 @@
 
 class RewardedAd final : public FullScreenAd {
 public:
-    RewardedAd(MobileAds& sdk, std::string adUnitId);
+    RewardedAd(AdsSdk& sdk, std::string adUnitId);
 
-    void OnUserEarnedReward(std::function<void(const Reward&)> handler);
+    void OnRewardEarned(std::function<void(const Reward&)> handler);
 };

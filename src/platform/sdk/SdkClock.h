@@ -3,7 +3,7 @@
 // so an hour-long expiry or a 2-second auto-close takes no real time.
 //
 //   auto clock = SdkClock::Manual();
-//   MobileAds ads(AdsSdkSettings{}, clock);
+//   AdsSdk ads(AdsSdkSettings{}, clock);
 //   ...                                   // load an ad: nothing arrives yet
 //   clock->Advance(std::chrono::seconds(1));
 //   ads.WaitUntilIdle();                  // every event due by now has been delivered

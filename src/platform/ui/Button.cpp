@@ -7,5 +7,5 @@ void Button::Describe(TypeBuilder<Button>& type) {
 }
 
 void Button::Click() {
-    if (interactable && isActiveAndEnabled()) onClick.Invoke();
+    if (interactable && activeAndEnabled()) onClick.Invoke();
 }

@@ -1,7 +1,7 @@
 // The immediate-mode GUI, an engine service: components draw boxes, textures, buttons and labels
-// from their OnGUI, in layout coordinates that the GUI matrix maps to screen pixels (origin at the
+// from their OnGuiPass, in layout coordinates that the GUI matrix maps to screen pixels (origin at the
 // top-left corner, y downward). The matrix is the identity at the start of every GUI pass and
-// carries over from one component's OnGUI to the next, so each component that draws sets the
+// carries over from one component's OnGuiPass to the next, so each component that draws sets the
 // matrix it needs first (the identity for screen pixels).
 //
 //   if (auto* gui = engine().service<ImmediateGui>()) {

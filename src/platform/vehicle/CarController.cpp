@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsBody.h"
 
 void CarController::Describe(TypeBuilder<CarController>& type) {
     type.Field("mobileControls", &CarController::mobileControls)
@@ -19,28 +19,28 @@ void CarController::Describe(TypeBuilder<CarController>& type) {
 CarController::CarController() = default;
 CarController::~CarController() = default;
 
-void CarController::OnDisable() {
+void CarController::OnDisabled() {
     vehicle_.reset();
     speed = 0;
 }
 
 void CarController::ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) {
-    float pedal = Input::GetAxis("Vertical");
+    float pedal = Input::Axis("Vertical");
     input.throttle = std::max(pedal, 0.0f);
     input.brake = std::max(-pedal, 0.0f);
-    input.handbrake = Input::GetButton("Handbrake");
+    input.handbrake = Input::Held("Handbrake");
     SteeringReadings readings;
-    readings.keyAxis = Input::GetAxis("Horizontal");
+    readings.keyAxis = Input::Axis("Horizontal");
     readings.wheelAngle = onScreenWheelAngle;
-    readings.leftButton = Input::GetButton("SteerLeft");
-    readings.rightButton = Input::GetButton("SteerRight");
+    readings.leftButton = Input::Held("SteerLeft");
+    readings.rightButton = Input::Held("SteerRight");
     readings.tilt = Input::acceleration().x;
     input.steer = SteerFromReadings(flags, readings);
 }
 
-void CarController::FixedUpdate() {
+void CarController::OnPhysicsStep() {
     auto* system = engine().service<PhysicsSystem>();
-    auto* body = GetComponent<Rigidbody>();
+    auto* body = FindComponent<PhysicsBody>();
     if (!system || !body || !body->body()) return;  // the body is made at the first physics step
     if (!vehicle_ || vehicle_->Body() != body->body()) {
         VehicleSetup setup;
@@ -51,7 +51,7 @@ void CarController::FixedUpdate() {
     vehicle_->mobileControls = mobileControls;
     vehicle_->steeringWheel = steeringWheel;
     vehicle_->tiltSteering = tiltSteering;
-    vehicle_->FixedStep(Time::fixedDeltaTime());
+    vehicle_->FixedStep(Time::physicsStep());
     steeringWheel = vehicle_->steeringWheel;  // tilt steering clears it
     speed = vehicle_->speed;
 }

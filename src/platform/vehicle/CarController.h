@@ -1,4 +1,4 @@
-// The vehicle package's controller component on the van: drives its Rigidbody on four wheels from
+// The vehicle package's controller component on the van: drives its PhysicsBody on four wheels from
 // the player's controls and publishes the speed reading. Steering modes: with mobile controls on,
 // `steeringWheel` steers from the on-screen wheel, `tiltSteering` from the device's sideways tilt
 // (and clears `steeringWheel` itself), neither from the on-screen left and right buttons.
@@ -31,8 +31,8 @@ public:
     CarController();
     ~CarController() override;
 
-    void FixedUpdate() override;
-    void OnDisable() override;
+    void OnPhysicsStep() override;
+    void OnDisabled() override;
     int gear() const { return vehicle_ ? vehicle_->Gear() : 0; }
 
 private:

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr float kSpeedReadingScale = 3.0f;
-constexpr float kMinDragSpeed = 0.1f;  // m/s; below it air drag is nil, and pushing would keep a parked van awake
+constexpr float kMinDragSpeed = 0.1f;  // m/s; below it air drag is nil, and pushing would keep a parked van from settling
 
 float Pedal(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 float Axis(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f); }

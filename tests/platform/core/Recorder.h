@@ -20,15 +20,15 @@ struct Journal {
 class Recorder : public Component {
 public:
     Recorder(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-    void Awake() override { Add("Awake"); }
-    void OnEnable() override { Add("OnEnable"); }
-    void Start() override { Add("Start"); }
-    void Update() override { Add("Update"); }
-    void LateUpdate() override { Add("LateUpdate"); }
-    void FixedUpdate() override { Add("FixedUpdate"); }
-    void OnGUI() override { Add("OnGUI"); }
-    void OnDisable() override { Add("OnDisable"); }
-    void OnDestroy() override { Add("OnDestroy"); }
+    void OnCreate() override { Add("OnCreate"); }
+    void OnEnabled() override { Add("OnEnabled"); }
+    void OnFirstFrame() override { Add("OnFirstFrame"); }
+    void OnFrame() override { Add("OnFrame"); }
+    void OnLateFrame() override { Add("OnLateFrame"); }
+    void OnPhysicsStep() override { Add("OnPhysicsStep"); }
+    void OnGuiPass() override { Add("OnGuiPass"); }
+    void OnDisabled() override { Add("OnDisabled"); }
+    void OnDestroyed() override { Add("OnDestroyed"); }
 
 private:
     void Add(const char* callback) { journal_.Add(label_ + "." + callback); }
@@ -41,7 +41,7 @@ class HookRecorder : public FrameHook {
 public:
     explicit HookRecorder(Journal& journal) : journal_(journal) {}
     void OnFrameStart() override { journal_.Add("hook.FrameStart"); }
-    void OnPhysicsStep(float) override { journal_.Add("hook.PhysicsStep"); }
+    void OnFixedStep(float) override { journal_.Add("hook.PhysicsStep"); }
     void OnRender() override { journal_.Add("hook.Render"); }
     void OnGuiBegin() override { journal_.Add("hook.GuiBegin"); }
     void OnGuiEnd() override { journal_.Add("hook.GuiEnd"); }

@@ -4,7 +4,7 @@
 
 #include "Recorder.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/SceneSwitcher.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ public:
     }
     void BuildScene(std::string_view name, Scene& staging) override {
         if (BuildIndexOf(name) < 0) throw std::runtime_error("no scene '" + std::string(name) + "'");
-        GameObject& root = staging.CreateObject(std::string(name));
-        root.AddComponent<Recorder>(journal_, std::string(name));
+        SceneObject& root = staging.CreateObject(std::string(name));
+        root.Attach<Recorder>(journal_, std::string(name));
         if (name == "levels") throw std::runtime_error("levels.scene.json: /objects/0: expected an object");
     }
-    GameObject& BuildResource(std::string_view name, Scene& staging) override {
+    SceneObject& BuildResource(std::string_view name, Scene& staging) override {
         if (name != "Thing") throw std::runtime_error("no resource");
-        GameObject& root = staging.CreateObject("Thing");
-        root.AddComponent<Recorder>(journal_, "Thing");
+        SceneObject& root = staging.CreateObject("Thing");
+        root.Attach<Recorder>(journal_, "Thing");
         return root;
     }
 
@@ -47,46 +47,46 @@ struct SceneTest : ::testing::Test {
 
 TEST_F(SceneTest, ADirectLoadHappensAtTheEndOfTheFrameAndKeepsPersistentObjects) {
     ASSERT_TRUE(engine.LoadSceneNow("Start"));
-    GameObject& kept = engine.CreateObject("Kept");
-    kept.AddComponent<Recorder>(journal, "kept");
-    engine.DontDestroyOnLoad(kept);
-    Ref<GameObject> startRoot(engine.activeScene().FindPath("Start"));
+    SceneObject& kept = engine.CreateObject("Kept");
+    kept.Attach<Recorder>(journal, "kept");
+    engine.KeepAcrossLoads(kept);
+    Ref<SceneObject> startRoot(engine.activeScene().FindPath("Start"));
     engine.RunFrame(0.016f);
 
-    SceneManager::LoadScene(1);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Start");
+    SceneSwitcher::SwitchTo(1);
+    EXPECT_EQ(SceneSwitcher::ActiveSceneName(), "Start");
     journal.entries.clear();
     engine.RunFrame(0.016f);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Main");
-    EXPECT_EQ(SceneManager::ActiveSceneBuildIndex(), 1);
+    EXPECT_EQ(SceneSwitcher::ActiveSceneName(), "Main");
+    EXPECT_EQ(SceneSwitcher::ActiveSceneBuildIndex(), 1);
     EXPECT_FALSE(startRoot);
-    EXPECT_EQ(journal.Count("Start.OnDestroy"), 1);
-    EXPECT_EQ(journal.Count("Main.Awake"), 1);
-    EXPECT_EQ(journal.Count("kept.OnDisable"), 0);
+    EXPECT_EQ(journal.Count("Start.OnDestroyed"), 1);
+    EXPECT_EQ(journal.Count("Main.OnCreate"), 1);
+    EXPECT_EQ(journal.Count("kept.OnDisabled"), 0);
     engine.RunFrame(0.016f);
-    EXPECT_EQ(journal.Count("kept.Update"), 2);
-    EXPECT_EQ(journal.Count("Main.Start"), 1);
+    EXPECT_EQ(journal.Count("kept.OnFrame"), 2);
+    EXPECT_EQ(journal.Count("Main.OnFirstFrame"), 1);
 }
 
 TEST_F(SceneTest, AFailedLoadLogsTheErrorAndLeavesTheCurrentSceneUntouched) {
     LogCapture log;
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
     engine.RunFrame(0.016f);
-    SceneManager::LoadScene("levels");
+    SceneSwitcher::SwitchTo("levels");
     engine.RunFrame(0.016f);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Main");
+    EXPECT_EQ(SceneSwitcher::ActiveSceneName(), "Main");
     EXPECT_TRUE(log.Contains("Cannot load scene 'levels': levels.scene.json: /objects/0: expected an object",
                              LogLevel::Error));
-    EXPECT_EQ(journal.Count("levels.Awake"), 0);  // the half-built scene never ran
-    EXPECT_EQ(journal.Count("Main.OnDisable"), 0);
-    SceneManager::LoadScene(7);
+    EXPECT_EQ(journal.Count("levels.OnCreate"), 0);  // the half-built scene never ran
+    EXPECT_EQ(journal.Count("Main.OnDisabled"), 0);
+    SceneSwitcher::SwitchTo(7);
     engine.RunFrame(0.016f);
     EXPECT_TRUE(log.Contains("No scene has build index 7", LogLevel::Error));
 }
 
 TEST_F(SceneTest, UnloadingEndsTheSequencesOfTheRemovedObjects) {
     ASSERT_TRUE(engine.LoadSceneNow("Start"));
-    auto* recorder = engine.activeScene().FindPath("Start")->GetComponent<Recorder>();
+    auto* recorder = engine.activeScene().FindPath("Start")->FindComponent<Recorder>();
     int resumed = 0;
     auto forever = [](int& counter) -> Sequence {
         for (;;) {
@@ -96,7 +96,7 @@ TEST_F(SceneTest, UnloadingEndsTheSequencesOfTheRemovedObjects) {
     };
     recorder->StartSequence(forever(resumed));
     engine.RunFrame(0.016f);
-    SceneManager::LoadScene("Main");
+    SceneSwitcher::SwitchTo("Main");
     engine.RunFrame(0.016f);
     int atSwitch = resumed;
     engine.RunFrame(0.016f);
@@ -106,32 +106,32 @@ TEST_F(SceneTest, UnloadingEndsTheSequencesOfTheRemovedObjects) {
 // Keeps its object across scene loads as soon as it is created, as singletons do.
 class KeepsItself : public Component {
 public:
-    void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
+    void OnCreate() override { engine().KeepAcrossLoads(sceneObject()); }
 };
 
 TEST_F(SceneTest, ARootThatKeepsItselfOnCreationDoesNotStopTheNextRootFromStarting) {
     struct KeptFirst : CodeScenes {
         using CodeScenes::CodeScenes;
         void BuildScene(std::string_view name, Scene& staging) override {
-            staging.CreateObject("Kept").AddComponent<KeepsItself>();
+            staging.CreateObject("Kept").Attach<KeepsItself>();
             CodeScenes::BuildScene(name, staging);
         }
     } keptFirst{journal};
     engine.SetSceneSource(&keptFirst);
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
-    EXPECT_EQ(journal.Count("Main.Awake"), 1);
+    EXPECT_EQ(journal.Count("Main.OnCreate"), 1);
     EXPECT_EQ(engine.persistentScene().roots().size(), 1u);
 }
 
 TEST_F(SceneTest, InstantiatingAResourceCreatesItInTheActiveScene) {
     LogCapture log;
     ASSERT_TRUE(engine.LoadSceneNow("Main"));
-    GameObject* thing = engine.Instantiate("Thing");
+    SceneObject* thing = engine.Spawn("Thing");
     ASSERT_NE(thing, nullptr);
     EXPECT_EQ(thing->scene(), &engine.activeScene());
-    EXPECT_EQ(journal.Count("Thing.Awake"), 1);
-    EXPECT_EQ(engine.Instantiate("Nothing"), nullptr);
-    EXPECT_TRUE(log.Contains("Cannot instantiate 'Nothing': no resource", LogLevel::Error));
+    EXPECT_EQ(journal.Count("Thing.OnCreate"), 1);
+    EXPECT_EQ(engine.Spawn("Nothing"), nullptr);
+    EXPECT_TRUE(log.Contains("Cannot spawn 'Nothing': no resource", LogLevel::Error));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ public:
 struct SequenceTest : ::testing::Test {
     Journal journal;
     Engine engine;
-    GameObject& object = engine.CreateObject("seq");
-    Sequencer& sequencer = object.AddComponent<Sequencer>(journal);
+    SceneObject& object = engine.CreateObject("seq");
+    Sequencer& sequencer = object.Attach<Sequencer>(journal);
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) engine.RunFrame(dt);
     }

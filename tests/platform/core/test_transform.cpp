@@ -12,14 +12,14 @@ void ExpectNear(Vec3 a, Vec3 b) {
 
 TEST(Transform, WorldAndLocalValuesGoThroughTheParents) {
     Engine engine;
-    GameObject& parent = engine.CreateObject("parent");
+    SceneObject& parent = engine.CreateObject("parent");
     parent.transform().SetPosition({10, 0, 0});
     parent.transform().SetEulerAngles({0, 90, 0});
-    GameObject& child = engine.CreateObject("child", &parent.transform());
+    SceneObject& child = engine.CreateObject("child", &parent.transform());
     child.transform().SetLocalPosition({0, 0, 1});
     ExpectNear(child.transform().position(), {11, 0, 0});  // +90 about y turns forward into +x
     ExpectNear(child.transform().eulerAngles(), {0, 90, 0});
-    ExpectNear(parent.transform().InverseTransformPoint({11, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.transform().WorldToLocalPoint({11, 0, 0}), {0, 0, 1});
 
     child.transform().SetPosition({10, 5, 0});
     ExpectNear(child.transform().localPosition(), {0, 5, 0});
@@ -27,11 +27,11 @@ TEST(Transform, WorldAndLocalValuesGoThroughTheParents) {
 
 TEST(Transform, ReparentingKeepsTheWorldPoseAndChildOrder) {
     Engine engine;
-    GameObject& a = engine.CreateObject("a");
+    SceneObject& a = engine.CreateObject("a");
     a.transform().SetPosition({1, 2, 3});
-    GameObject& b = engine.CreateObject("b");
+    SceneObject& b = engine.CreateObject("b");
     b.transform().SetPosition({5, 0, 0});
-    GameObject& c = engine.CreateObject("c", &b.transform());
+    SceneObject& c = engine.CreateObject("c", &b.transform());
     a.transform().SetParent(&b.transform());
     ExpectNear(a.transform().position(), {1, 2, 3});
     ExpectNear(a.transform().localPosition(), {-4, 2, 3});
@@ -46,7 +46,7 @@ TEST(Transform, ReparentingKeepsTheWorldPoseAndChildOrder) {
 
 TEST(Transform, LookAtTurnsForwardTowardTheTarget) {
     Engine engine;
-    GameObject& a = engine.CreateObject("a");
+    SceneObject& a = engine.CreateObject("a");
     a.transform().SetPosition({0, 0, 0});
     a.transform().LookAt({-3, 0, 0});
     ExpectNear(a.transform().forward(), {-1, 0, 0});

@@ -17,9 +17,9 @@ public:
     bool flag = false;
     Vec3 offset;
     Color tint;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     std::shared_ptr<AudioClip> sound;
-    std::vector<Ref<GameObject>> targets;
+    std::vector<Ref<SceneObject>> targets;
     Ref<Probe> probe;
     EventList onPress;
     int awakeCount = 0;
@@ -38,7 +38,7 @@ public:
     void SetFlag(bool value) { flag = value; }
     void SetSide(Side value) { side = value; }
     // Fields and references are all set before the object is created.
-    void Awake() override {
+    void OnCreate() override {
         ++awakeCount;
         if (!label.empty()) {
             EXPECT_TRUE(target);
@@ -59,12 +59,12 @@ struct ReaderTest : ::testing::Test {
         reader = std::make_unique<SceneReader>(SR_FIXTURES, registry, assets);
         engine.SetSceneSource(reader.get());
     }
-    Probe& ProbeAt(const std::string& path) { return *engine.activeScene().FindPath(path)->GetComponent<Probe>(); }
+    Probe& ProbeAt(const std::string& path) { return *engine.activeScene().FindPath(path)->FindComponent<Probe>(); }
 };
 
 TEST_F(ReaderTest, ReadsObjectsFieldsReferencesAndAssets) {
     ASSERT_TRUE(engine.LoadSceneNow("Good"));
-    GameObject& holder = *engine.activeScene().FindPath("Holder");
+    SceneObject& holder = *engine.activeScene().FindPath("Holder");
     EXPECT_EQ(holder.tag(), "GameManager");
     EXPECT_NEAR(holder.transform().eulerAngles().y, 90, 1e-3);
     Probe& p = ProbeAt("Holder");
@@ -80,7 +80,7 @@ TEST_F(ReaderTest, ReadsObjectsFieldsReferencesAndAssets) {
     ASSERT_EQ(p.targets.size(), 3u);
     EXPECT_FALSE(p.targets[2]);
     EXPECT_EQ(p.probe.get(), &ProbeAt("Group/Leaf"));
-    EXPECT_FALSE(engine.activeScene().FindPath("Group")->activeSelf());
+    EXPECT_FALSE(engine.activeScene().FindPath("Group")->activeFlag());
     EXPECT_FALSE(ProbeAt("Group/Leaf").enabled());
     EXPECT_EQ(ProbeAt("Group/Leaf").awakeCount, 0);  // under an inactive parent
 }
@@ -118,7 +118,7 @@ TEST_F(ReaderTest, PrefabInstancesResolveTheirOwnReferencesAndTakeOverrides) {
     EXPECT_EQ(engine.activeScene().FindPath("LampA")->transform().position(), (Vec3{5, 0, 0}));
     EXPECT_EQ(a.count, 1);
     EXPECT_EQ(ProbeAt("LampB").count, 9);
-    EXPECT_FALSE(engine.activeScene().FindPath("LampB/Bulb")->activeSelf());
+    EXPECT_FALSE(engine.activeScene().FindPath("LampB/Bulb")->activeFlag());
     EXPECT_NE(engine.activeScene().FindPath("LampB/Extra"), nullptr);
 }
 
@@ -137,10 +137,10 @@ TEST_F(ReaderTest, EventListsCallOperationsWithTheirArgument) {
 
 TEST_F(ReaderTest, ResourcesAreInstantiatedWithReferencesFromTheirRoot) {
     ASSERT_TRUE(engine.LoadSceneNow("Good"));
-    GameObject* thing = engine.Instantiate("Thing");
+    SceneObject* thing = engine.Spawn("Thing");
     ASSERT_NE(thing, nullptr);
-    EXPECT_EQ(thing->GetComponent<Probe>()->target.get(), &thing->transform().Find("Part")->gameObject());
-    EXPECT_EQ(thing->GetComponent<Probe>()->awakeCount, 1);
+    EXPECT_EQ(thing->FindComponent<Probe>()->target.get(), &thing->transform().Find("Part")->sceneObject());
+    EXPECT_EQ(thing->FindComponent<Probe>()->awakeCount, 1);
 }
 
 TEST_F(ReaderTest, APrefetchedSceneLoadsTheSame) {

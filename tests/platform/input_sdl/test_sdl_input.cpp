@@ -88,12 +88,12 @@ TEST_F(SdlInputTest, DrivingKeysHoldTheAxesAndButtonsTheVanReads) {
     for (const Case& c : cases) {
         Key(c.key, true);
         Frames(30);
-        if (c.axis) EXPECT_FLOAT_EQ(Input::GetAxis(c.axis), c.value) << SDL_GetKeyName(c.key);
-        else EXPECT_TRUE(Input::GetButton(c.button)) << SDL_GetKeyName(c.key);
+        if (c.axis) EXPECT_FLOAT_EQ(Input::Axis(c.axis), c.value) << SDL_GetKeyName(c.key);
+        else EXPECT_TRUE(Input::Held(c.button)) << SDL_GetKeyName(c.key);
         Key(c.key, false);
         Frames(30);
-        EXPECT_EQ(Input::GetAxis("Vertical"), 0) << SDL_GetKeyName(c.key);
-        EXPECT_EQ(Input::GetAxis("Horizontal"), 0) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(Input::Axis("Vertical"), 0) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(Input::Axis("Horizontal"), 0) << SDL_GetKeyName(c.key);
         EXPECT_TRUE(input->state().buttonsHeld.empty()) << SDL_GetKeyName(c.key);
     }
 }
@@ -102,39 +102,39 @@ TEST_F(SdlInputTest, AxesRampLikeAStickAndSnapThroughTheCentreWhenReversed) {
     const float step = SdlInput::kAxisSpeed * kFrame;
     Key(SDLK_UP, true);
     Frames(1);
-    EXPECT_NEAR(Input::GetAxis("Vertical"), step, 1e-5f);
+    EXPECT_NEAR(Input::Axis("Vertical"), step, 1e-5f);
     Frames(9);
-    EXPECT_NEAR(Input::GetAxis("Vertical"), 10 * step, 1e-5f);
+    EXPECT_NEAR(Input::Axis("Vertical"), 10 * step, 1e-5f);
     Frames(30);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(Input::Axis("Vertical"), 1);
     Key(SDLK_UP, false);
     Key(SDLK_DOWN, true);
     Frames(1);
-    EXPECT_NEAR(Input::GetAxis("Vertical"), -step, 1e-5f) << "braking starts at once, not after the throttle winds down";
+    EXPECT_NEAR(Input::Axis("Vertical"), -step, 1e-5f) << "braking starts at once, not after the throttle winds down";
     Key(SDLK_DOWN, false);
     Frames(1);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_EQ(Input::Axis("Vertical"), 0);
     // Both keys of one direction: letting go of one keeps the other's hold.
     Key(SDLK_LEFT, true);
     Key(SDLK_a, true);
     Frames(30);
     Key(SDLK_LEFT, false);
     Frames(5);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(Input::Axis("Horizontal"), -1);
 }
 
 TEST_F(SdlInputTest, APressedKeyIsDownForOneFrameByItsLowerCaseName) {
     Key(SDLK_ESCAPE, true);
     Frames(1);
-    EXPECT_TRUE(Input::GetKeyDown("escape"));
+    EXPECT_TRUE(Input::KeyPressed("escape"));
     Key(SDLK_ESCAPE, true, true);  // held: the keyboard repeats
     Frames(1);
-    EXPECT_FALSE(Input::GetKeyDown("escape"));
+    EXPECT_FALSE(Input::KeyPressed("escape"));
     Key(SDLK_ESCAPE, false);
     Key(SDLK_RETURN, true);
     Frames(1);
-    EXPECT_TRUE(Input::GetKeyDown("return"));
-    EXPECT_FALSE(Input::GetKeyDown("escape"));
+    EXPECT_TRUE(Input::KeyPressed("return"));
+    EXPECT_FALSE(Input::KeyPressed("escape"));
 }
 
 TEST_F(SdlInputTest, LosingFocusLetsGoOfHeldKeys) {
@@ -147,57 +147,57 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfHeldKeys) {
     event.window.windowID = SDL_GetWindowID(window);
     SDL_PushEvent(&event);
     Frames(30);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
-    EXPECT_FALSE(Input::GetButton("Handbrake"));
+    EXPECT_EQ(Input::Axis("Vertical"), 0);
+    EXPECT_FALSE(Input::Held("Handbrake"));
 }
 
 TEST_F(SdlInputTest, TheMouseIsATouchFromTheBottomLeftThroughEveryPhase) {
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
     Frames(1);
-    ASSERT_EQ(Input::touchCount(), 1);
-    Touch t = Input::GetTouch(0);
-    EXPECT_EQ(t.phase, TouchPhase::Began);
+    ASSERT_EQ(Input::TouchesDown(), 1);
+    Touch t = Input::TouchAt(0);
+    EXPECT_EQ(t.phase, TouchPhase::Down);
     EXPECT_EQ(t.position, (Vec3{100, kWindowHeight - 50, 0}));
     Frames(1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec3{});
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Hold);
+    EXPECT_EQ(Input::TouchAt(0).motion, Vec3{});
     Mouse(SDL_MOUSEMOTION, 110, 40);
     Frames(1);
-    t = Input::GetTouch(0);
-    EXPECT_EQ(t.phase, TouchPhase::Moved);
-    EXPECT_EQ(t.deltaPosition, (Vec3{10, 10, 0}));
+    t = Input::TouchAt(0);
+    EXPECT_EQ(t.phase, TouchPhase::Move);
+    EXPECT_EQ(t.motion, (Vec3{10, 10, 0}));
     Mouse(SDL_MOUSEBUTTONUP, 110, 40);
     Frames(1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Up);
     Frames(1);
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::TouchesDown(), 0);
     Mouse(SDL_MOUSEMOTION, 5, 5);  // moving without a button is no touch
     Frames(1);
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::TouchesDown(), 0);
 }
 
 TEST_F(SdlInputTest, ATapWithinOneFrameStillBeginsThenEnds) {
     Mouse(SDL_MOUSEBUTTONDOWN, 20, 20);
     Mouse(SDL_MOUSEBUTTONUP, 20, 20);
     Frames(1);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    ASSERT_EQ(Input::TouchesDown(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Down);
     Frames(1);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    ASSERT_EQ(Input::TouchesDown(), 1);
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Up);
     Frames(1);
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::TouchesDown(), 0);
 }
 
 TEST_F(SdlInputTest, AFingerIsOneTouchInPixelsEvenWithTheMouseEventsSdlAddsForIt) {
     Finger(SDL_FINGERDOWN, 0.25f, 0.5f);
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 150, SDL_TOUCH_MOUSEID);
     Frames(1);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vec3{100, 150, 0}));
+    ASSERT_EQ(Input::TouchesDown(), 1);
+    EXPECT_EQ(Input::TouchAt(0).position, (Vec3{100, 150, 0}));
     Finger(SDL_FINGERUP, 0.25f, 0.5f);
     Frames(2);
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::TouchesDown(), 0);
 }
 
 TEST_F(SdlInputTest, ClosingTheWindowAsksToQuit) {
@@ -220,7 +220,7 @@ TEST_F(SdlInputTest, WindowEventsOnlyLeavesThePlayersInputToAnotherBackend) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     Frames(10);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.5f);
+    EXPECT_EQ(Input::Axis("Vertical"), 0.5f);
     EXPECT_TRUE(events.quitRequested());
 }
 

@@ -10,7 +10,7 @@ namespace {
 TEST_F(GameFixture, ALoaderLoadRunsTheHookJustBeforeTheSwitch) {
     ASSERT_TRUE(game.LoadScene("1"));
     Frames(1);
-    Ref<GameObject> oldVan(Find("Van"));
+    Ref<SceneObject> oldVan(Find("Van"));
     std::vector<std::string> seen;
     SceneLoader::beforeSwitch = [&] { seen.push_back(oldVan ? "old scene still there" : "already switched"); };
     SceneRoster::LoadThroughLoader("1");
@@ -25,7 +25,7 @@ TEST_F(GameFixture, ALoaderLoadRunsTheHookJustBeforeTheSwitch) {
 
 TEST_F(GameFixture, ALoaderLoadKeepsWaitingInRealTimeWhileTheGameIsPaused) {
     ASSERT_TRUE(game.LoadScene("1"));
-    Ref<GameObject> oldVan(Find("Van"));
+    Ref<SceneObject> oldVan(Find("Van"));
     game.engine().SetTimeScale(0);
     SceneRoster::LoadThroughLoader("levels");  // no such scene file yet: the load fails, logged
     LogCapture log;

@@ -45,7 +45,7 @@ struct DrivingSceneRender : GameFixture {
 
 TEST_F(DrivingSceneRender, TheChaseCameraKeepsTheVanInThePicture) {
     Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
-    GameObject* van = Find("Van");
+    SceneObject* van = Find("Van");
     ASSERT_NE(van, nullptr);
     RenderedFrame start = RenderedFrame::Capture(game.engine(), *renderer, "level1_start.png");
     ASSERT_FALSE(start.empty());

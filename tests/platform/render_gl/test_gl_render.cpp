@@ -8,7 +8,7 @@
 #include "RenderedFrame.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
 #include "platform/vehicle/CarController.h"
@@ -36,16 +36,16 @@ protected:
         window = Window::Open(options);
         if (!window) GTEST_SKIP() << "no display with this OpenGL profile";
         renderer = std::make_unique<Renderer>(engine, *window);
-        GameObject& eye = engine.CreateObject("Eye");
-        eye.AddComponent<Camera>();
+        SceneObject& eye = engine.CreateObject("Eye");
+        eye.Attach<Camera>();
     }
     void TearDown() override { renderer.reset(); }
 
-    MeshRenderer& Box(const char* name, Vec3 position, Vec3 scale, Color color) {
-        GameObject& object = engine.CreateObject(name);
+    MeshDrawer& Box(const char* name, Vec3 position, Vec3 scale, Color color) {
+        SceneObject& object = engine.CreateObject(name);
         object.transform().SetPosition(position);
         object.transform().SetLocalScale(scale);
-        auto& mesh = object.AddComponent<MeshRenderer>();
+        auto& mesh = object.Attach<MeshDrawer>();
         mesh.material().color = color;
         return mesh;
     }
@@ -89,12 +89,12 @@ TEST_P(GlRender, TheHudShowsTheVanReadoutOnlyWithAVan) {
         return count;
     };
     EXPECT_EQ(whitePixels(RenderedFrame::Capture(engine, *renderer)), 0);
-    engine.CreateObject("Van").AddComponent<CarController>();
+    engine.CreateObject("Van").Attach<CarController>();
     EXPECT_GT(whitePixels(RenderedFrame::Capture(engine, *renderer)), 50);
 }
 
 TEST_P(GlRender, WithoutACameraTheFrameIsSky) {
-    engine.activeScene().roots()[0]->GetComponent<Camera>()->SetEnabled(false);
+    engine.activeScene().roots()[0]->FindComponent<Camera>()->SetEnabled(false);
     Box("Red", {0, 0, 6}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
     RenderedFrame frame = RenderedFrame::Capture(engine, *renderer);
     ASSERT_FALSE(frame.empty());
@@ -103,7 +103,7 @@ TEST_P(GlRender, WithoutACameraTheFrameIsSky) {
 
 TEST_P(GlRender, ASteadyFrameAllocatesNothing) {
     for (int i = 0; i < 20; ++i) Box("Box", {static_cast<float>(i % 5), 0, 5.0f + i}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1});
-    engine.CreateObject("Van").AddComponent<CarController>();
+    engine.CreateObject("Van").Attach<CarController>();
     engine.RunFrame(1.0f / 60);
     AllocationCounter allocations;
     for (int i = 0; i < 3; ++i) {

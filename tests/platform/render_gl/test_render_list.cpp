@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/render/gl/RenderList.h"
 #include "platform/vehicle/CarController.h"
 
@@ -30,10 +30,10 @@ class CameraMatrices : public ::testing::TestWithParam<CameraPose> {};
 
 TEST_P(CameraMatrices, ShowWhatIsAheadInTheCentreTheRightOnTheRightAndUpAbove) {
     Engine engine;
-    GameObject& eye = engine.CreateObject("Eye");
+    SceneObject& eye = engine.CreateObject("Eye");
     eye.transform().SetPosition(GetParam().position);
     eye.transform().SetEulerAngles(GetParam().angles);
-    eye.AddComponent<Camera>();
+    eye.Attach<Camera>();
     RenderList list;
     list.Collect(engine, 16.0f / 9.0f);
 
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Poses, CameraMatrices,
 
 TEST(CameraMatrices, FieldOfViewIsVerticalAndClipPlanesMapToTheDepthRange) {
     Engine engine;
-    GameObject& eye = engine.CreateObject("Eye");
-    eye.AddComponent<Camera>().fieldOfView = 60;
+    SceneObject& eye = engine.CreateObject("Eye");
+    eye.Attach<Camera>().fieldOfView = 60;
     RenderList list;
     const float aspect = 2;
     list.Collect(engine, aspect);
@@ -71,7 +71,7 @@ TEST(CameraMatrices, FieldOfViewIsVerticalAndClipPlanesMapToTheDepthRange) {
 TEST(CameraChoice, TheEnabledCameraWithTheHighestDepthOnAnActiveObjectIsDrawn) {
     Engine engine;
     auto add = [&](const char* name, float depth) -> Camera& {
-        auto& camera = engine.CreateObject(name).AddComponent<Camera>();
+        auto& camera = engine.CreateObject(name).Attach<Camera>();
         camera.depth = depth;
         return camera;
     };
@@ -79,7 +79,7 @@ TEST(CameraChoice, TheEnabledCameraWithTheHighestDepthOnAnActiveObjectIsDrawn) {
     Camera& first = add("First", 2);
     Camera& tie = add("Tie", 2);
     add("Disabled", 9).SetEnabled(false);
-    add("Inactive", 8).gameObject().SetActive(false);
+    add("Inactive", 8).sceneObject().SetActive(false);
     RenderList list;
 
     list.Collect(engine, 1);
@@ -87,7 +87,7 @@ TEST(CameraChoice, TheEnabledCameraWithTheHighestDepthOnAnActiveObjectIsDrawn) {
     first.SetEnabled(false);
     list.Collect(engine, 1);
     EXPECT_EQ(list.camera(), &tie);
-    tie.gameObject().SetActive(false);
+    tie.sceneObject().SetActive(false);
     list.Collect(engine, 1);
     EXPECT_EQ(list.camera(), &low);
     low.SetEnabled(false);
@@ -99,18 +99,18 @@ TEST(DrawnObjects, EnabledRenderersOnActiveObjectsWithTheColourTheyDraw) {
     Engine engine;
     auto red = std::make_shared<Material>();
     red->color = {1, 0, 0, 1};
-    auto add = [&](const char* name, Transform* parent = nullptr) -> MeshRenderer& {
-        auto& renderer = engine.CreateObject(name, parent).AddComponent<MeshRenderer>();
-        renderer.sharedMaterial = red;
+    auto add = [&](const char* name, Transform* parent = nullptr) -> MeshDrawer& {
+        auto& renderer = engine.CreateObject(name, parent).Attach<MeshDrawer>();
+        renderer.baseMaterial = red;
         return renderer;
     };
     add("Shared").mesh = "sphere";
     add("OwnCopy").material().color = {0, 0, 1, 1};
     add("Disabled").SetEnabled(false);
-    GameObject& hidden = engine.CreateObject("Hidden");
+    SceneObject& hidden = engine.CreateObject("Hidden");
     add("UnderHidden", &hidden.transform());
     hidden.SetActive(false);
-    add("NoMaterial").sharedMaterial = nullptr;
+    add("NoMaterial").baseMaterial = nullptr;
     RenderList list;
     list.Collect(engine, 1);
 
@@ -124,19 +124,19 @@ TEST(DrawnObjects, EnabledRenderersOnActiveObjectsWithTheColourTheyDraw) {
 
 TEST(DrawnObjects, WorldMatrixCarriesEveryParentsPositionRotationAndScale) {
     Engine engine;
-    GameObject& root = engine.CreateObject("Root");
+    SceneObject& root = engine.CreateObject("Root");
     root.transform().SetLocalPosition({1, 2, 3});
     root.transform().SetLocalEulerAngles({0, 30, 0});
     root.transform().SetLocalScale({2, 1, 0.5f});
-    GameObject& middle = engine.CreateObject("Middle", &root.transform());
+    SceneObject& middle = engine.CreateObject("Middle", &root.transform());
     middle.transform().SetLocalPosition({0, 1, 2});
     middle.transform().SetLocalEulerAngles({10, 0, 20});
     middle.transform().SetLocalScale({1, 3, 1});
-    middle.AddComponent<MeshRenderer>();
-    GameObject& leaf = engine.CreateObject("Leaf", &middle.transform());
+    middle.Attach<MeshDrawer>();
+    SceneObject& leaf = engine.CreateObject("Leaf", &middle.transform());
     leaf.transform().SetLocalPosition({1, 0, 0});
     leaf.transform().SetLocalScale({-1, 1, 1});
-    leaf.AddComponent<MeshRenderer>();
+    leaf.Attach<MeshDrawer>();
     RenderList list;
     list.Collect(engine, 1);
 
@@ -166,14 +166,14 @@ TEST(Sun, TheFirstEnabledLightShinesAlongItsForwardWithItsColourTimesIntensity) 
     EXPECT_GT(list.towardSun().y, 0.5f) << "the default sun stands high";
     EXPECT_EQ(list.sunColor(), (Color{1, 1, 1, 1}));
 
-    GameObject& off = engine.CreateObject("Off");
-    off.AddComponent<Light>().SetEnabled(false);
-    GameObject& sun = engine.CreateObject("Sun");
+    SceneObject& off = engine.CreateObject("Off");
+    off.Attach<Light>().SetEnabled(false);
+    SceneObject& sun = engine.CreateObject("Sun");
     sun.transform().SetEulerAngles({90, 0, 0});  // straight down
-    Light& light = sun.AddComponent<Light>();
+    Light& light = sun.Attach<Light>();
     light.color = {1, 0.5f, 0, 1};
     light.intensity = 0.5f;
-    engine.CreateObject("Second").AddComponent<Light>();
+    engine.CreateObject("Second").Attach<Light>();
     list.Collect(engine, 1);
     ExpectNear(list.towardSun(), {0, 1, 0});
     EXPECT_EQ(list.sunColor(), (Color{0.5f, 0.25f, 0, 1}));
@@ -181,8 +181,8 @@ TEST(Sun, TheFirstEnabledLightShinesAlongItsForwardWithItsColourTimesIntensity) 
 
 TEST(DrawnObjects, AnUnknownMeshIsSkippedWithOneWarning) {
     Engine engine;
-    engine.CreateObject("Odd").AddComponent<MeshRenderer>().mesh = "teapot";
-    engine.CreateObject("Box").AddComponent<MeshRenderer>();
+    engine.CreateObject("Odd").Attach<MeshDrawer>().mesh = "teapot";
+    engine.CreateObject("Box").Attach<MeshDrawer>();
     LogCapture log;
     RenderList list;
     list.Collect(engine, 1);
@@ -194,8 +194,8 @@ TEST(DrawnObjects, AnUnknownMeshIsSkippedWithOneWarning) {
 
 TEST(Vehicle, TheFirstEnabledCarControllerIsTheHudsVan) {
     Engine engine;
-    engine.CreateObject("Parked").AddComponent<CarController>().SetEnabled(false);
-    CarController& van = engine.CreateObject("Van").AddComponent<CarController>();
+    engine.CreateObject("Parked").Attach<CarController>().SetEnabled(false);
+    CarController& van = engine.CreateObject("Van").Attach<CarController>();
     RenderList list;
     list.Collect(engine, 1);
     EXPECT_EQ(list.vehicle(), &van);

@@ -18,24 +18,24 @@ public:
         std::string ad;
         std::string event;
         std::thread::id thread;
-        AdErrorCode error = AdErrorCode::InternalError;
+        AdFailureCode error = AdFailureCode::InternalError;
         std::string errorText;
     };
 
     void Attach(AdHandle& ad, const std::string& name) {
-        ad.OnAdLoaded([this, name] { Add(name, "loaded"); });
-        ad.OnAdFailedToLoad([this, name](const AdError& e) { Add(name, "failed to load", &e); });
-        ad.OnAdOpening([this, name] { Add(name, "opening"); });
-        ad.OnAdClosed([this, name] { Add(name, "closed"); });
-        ad.OnPaidEvent([this, name](const AdValue&) { Add(name, "paid"); });
+        ad.OnLoaded([this, name] { Add(name, "loaded"); });
+        ad.OnLoadFailed([this, name](const AdFailure& e) { Add(name, "failed to load", &e); });
+        ad.OnOpened([this, name] { Add(name, "opening"); });
+        ad.OnClosed([this, name] { Add(name, "closed"); });
+        ad.OnPaid([this, name](const PaidAmount&) { Add(name, "paid"); });
     }
     void Attach(FullScreenAd& ad, const std::string& name) {
         Attach(static_cast<AdHandle&>(ad), name);
-        ad.OnAdFailedToShow([this, name](const AdError& e) { Add(name, "failed to show", &e); });
+        ad.OnShowFailed([this, name](const AdFailure& e) { Add(name, "failed to show", &e); });
     }
     void Attach(RewardedAd& ad, const std::string& name) {
         Attach(static_cast<FullScreenAd&>(ad), name);
-        ad.OnUserEarnedReward([this, name](const Reward&) { Add(name, "reward"); });
+        ad.OnRewardEarned([this, name](const Reward&) { Add(name, "reward"); });
     }
 
     std::vector<Entry> Entries() const {
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    void Add(const std::string& ad, const std::string& event, const AdError* error = nullptr) {
+    void Add(const std::string& ad, const std::string& event, const AdFailure* error = nullptr) {
         std::lock_guard lock(mutex_);
         Entry entry;
         entry.ad = ad;

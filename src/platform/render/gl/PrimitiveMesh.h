@@ -1,4 +1,4 @@
-// The built-in meshes a MeshRenderer names, generated in code once: "box" (a 1 m cube),
+// The built-in meshes a MeshDrawer names, generated in code once: "box" (a 1 m cube),
 // "sphere" (1 m across), "cylinder" and "capsule" (1 m across, 2 m tall, along Y), "plane"
 // (1 m square in X and Z, facing up, one-sided). All are centred on the object's origin; scale
 // sizes them. Triangles wind counter-clockwise about their outward normal (right-hand rule on

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/vehicle/CarController.h"
 
 Mat4 RenderList::WorldMatrix(const Transform& transform) {
@@ -24,14 +24,14 @@ void RenderList::Collect(Engine& engine, float aspect) {
     Visit(engine.persistentScene());
     Visit(engine.activeScene());
 
-    const Transform* sun = light_ ? &light_->gameObject().transform() : nullptr;
+    const Transform* sun = light_ ? &light_->sceneObject().transform() : nullptr;
     towardSun_ = -(sun ? sun->forward() : Quat::Euler(kDefaultSunAngles) * Vec3::Forward()).Normalized();
     Color c = light_ ? light_->color : Color::White();
     float intensity = light_ ? light_->intensity : 1.0f;
     sunColor_ = {c.r * intensity, c.g * intensity, c.b * intensity, 1};
 
     if (!camera_) return;
-    const Transform& t = camera_->gameObject().transform();
+    const Transform& t = camera_->sceneObject().transform();
     eye_ = t.position();
     view_ = Mat4::View(eye_, t.rotation());
     float fieldOfView = std::clamp(camera_->fieldOfView, 1.0f, 179.0f);
@@ -40,12 +40,12 @@ void RenderList::Collect(Engine& engine, float aspect) {
 }
 
 void RenderList::Visit(const Scene& scene) {
-    scene.ForEachObject([&](GameObject& object) {
-        if (!object.activeInHierarchy()) return;
+    scene.ForEachObject([&](SceneObject& object) {
+        if (!object.activeInTree()) return;
         for (const auto& component : object.components()) {
             if (!component->enabled()) continue;
             Component* c = component.get();
-            if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
+            if (auto* renderer = dynamic_cast<MeshDrawer*>(c)) {
                 auto mesh = PrimitiveMeshNamed(renderer->mesh);
                 if (!mesh) {
                     WarnUnknownMesh(renderer->mesh);
@@ -72,5 +72,5 @@ void RenderList::Visit(const Scene& scene) {
 void RenderList::WarnUnknownMesh(const std::string& name) {
     if (std::find(unknownMeshes_.begin(), unknownMeshes_.end(), name) != unknownMeshes_.end()) return;
     unknownMeshes_.push_back(name);
-    Log::Warning("MeshRenderer: no mesh named '" + name + "' (box, sphere, cylinder, capsule or plane); not drawn");
+    Log::Warning("MeshDrawer: no mesh named '" + name + "' (box, sphere, cylinder, capsule or plane); not drawn");
 }

@@ -1,6 +1,6 @@
 // What one frame shows, gathered from the scenes without touching OpenGL: the camera (the enabled
 // Camera with the highest depth; the first in tree order on a tie), its view and projection, the
-// sun (the first enabled Light, or a default one), every enabled MeshRenderer on an active object
+// sun (the first enabled Light, or a default one), every enabled MeshDrawer on an active object
 // with its world matrix and drawn colour, and the first enabled CarController for the HUD.
 // Camera, light and vehicle pointers are valid until the end of the frame they were collected in.
 // Collect keeps its storage, so a steady frame allocates nothing.

@@ -1,5 +1,5 @@
 // The desktop renderer, a frame hook: in the render pass it clears to the sky and draws every
-// enabled MeshRenderer from the chosen camera (RenderList says which), lit by the sun plus a sky
+// enabled MeshDrawer from the chosen camera (RenderList says which), lit by the sun plus a sky
 // and ground ambient, with distance haze; at the end of the GUI pass it draws the HUD (the van's
 // speed reading and gear), saves a requested screenshot and swaps the window's buffers. Add it
 // after the hooks that draw GUI, so their drawing lands before the swap.

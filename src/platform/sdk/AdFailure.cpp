@@ -1,0 +1,19 @@
+#include "platform/sdk/AdFailure.h"
+
+const char* AdFailureCodeName(AdFailureCode code) {
+    switch (code) {
+        case AdFailureCode::InternalError: return "InternalError";
+        case AdFailureCode::InvalidRequest: return "InvalidRequest";
+        case AdFailureCode::NetworkError: return "NetworkError";
+        case AdFailureCode::NoFill: return "NoFill";
+        case AdFailureCode::AdAlreadyShown: return "AdAlreadyShown";
+        case AdFailureCode::AdNotReady: return "AdNotReady";
+        case AdFailureCode::AnotherAdShowing: return "AnotherAdShowing";
+        case AdFailureCode::AdExpired: return "AdExpired";
+    }
+    return "Unknown";
+}
+
+std::string AdFailure::ToString() const {
+    return message_ + " (code " + std::to_string(static_cast<int>(code_)) + ", " + AdFailureCodeName(code_) + ")";
+}

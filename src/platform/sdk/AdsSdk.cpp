@@ -1,0 +1,28 @@
+#include "platform/sdk/AdsSdk.h"
+
+#include "platform/sdk/AdsSdkCore.h"
+
+AdsSdk::AdsSdk(AdsSdkSettings settings, std::shared_ptr<SdkClock> clock)
+    : core_(std::make_shared<AdsSdkCore>(std::move(settings), std::move(clock))) {}
+
+AdsSdk::~AdsSdk() { core_->Shutdown(); }
+
+void AdsSdk::Initialize(std::function<void(const StartupStatus&)> onComplete) {
+    core_->Initialize(std::move(onComplete));
+}
+
+MainThreadExecutor& AdsSdk::executor() { return core_->executor(); }
+const AdsSdkSettings& AdsSdk::settings() const { return core_->settings(); }
+SdkClock& AdsSdk::clock() { return core_->clock(); }
+bool AdsSdk::CloseFullScreenAd() { return core_->CloseFullScreenAd(); }
+bool AdsSdk::IsFullScreenAdOpen() const { return core_->IsFullScreenAdOpen(); }
+void AdsSdk::ClickBanner(uint64_t bannerId) { core_->ClickBanner(bannerId); }
+void AdsSdk::Present(AdPresenter& presenter) const { core_->Present(presenter); }
+int AdsSdk::LiveBannerViewCount() const { return core_->LiveBannerViewCount(); }
+
+void AdsSdk::ScriptNextLoad(LoadOutcome outcome, std::optional<std::chrono::milliseconds> latency) {
+    core_->ScriptNextLoad(outcome, latency);
+}
+
+void AdsSdk::ScriptNextEvent(AdEvent event, EventScript script) { core_->ScriptNextEvent(event, script); }
+void AdsSdk::WaitUntilIdle() { core_->WaitUntilIdle(); }
