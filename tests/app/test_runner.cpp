@@ -16,8 +16,9 @@ struct RunnerTest : ::testing::Test {
     ~RunnerTest() override { fs::remove_all(dir); }
 
     int Run(const std::string& args) {
-        std::string command = std::string(SR_RUNNER) + " --headless --prefs " + (dir / "prefs.sqlite").string() + " " +
-                              args + " >" + (dir / "out.txt").string() + " 2>&1";
+        std::string command = std::string(SR_EMULATOR) + " " + SR_RUNNER + " --headless --prefs " +
+                              (dir / "prefs.sqlite").string() + " " + args + " >" + (dir / "out.txt").string() +
+                              " 2>&1";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
