@@ -20,6 +20,7 @@
 #include "platform/sdk/ExecutorFrameHook.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/ui/RecordingGui.h"
+#include "platform/ui/UiSystem.h"
 
 class SdkClockFollower;
 
@@ -50,6 +51,8 @@ public:
     AdsSdk& ads() { return *ads_; }
     AppServices& appServices() { return *appServices_; }
     RecordingGui& gui() { return gui_; }
+    // The retained UI: layout, touches and what it draws.
+    UiSystem& ui() { return ui_; }
     SceneReader& scenes() { return *scenes_; }
     PhysicsSystem& physics() { return physics_; }
     // The input of headless runs and tests: scripted, by the autopilot or the test.
@@ -71,6 +74,7 @@ private:
     Engine engine_;
     PhysicsSystem physics_{engine_};
     ScriptedInput input_{engine_};
+    UiSystem ui_{engine_};
     std::unique_ptr<AdsSdk> ads_;
     std::unique_ptr<AppServices> appServices_;
     std::unique_ptr<SdkClockFollower> sdkClock_;

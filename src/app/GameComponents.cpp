@@ -25,6 +25,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Placement.h"
+#include "platform/ui/Slider.h"
 #include "platform/vehicle/CarController.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
@@ -42,6 +46,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<WheelCollider>("WheelCollider");
     registry.Register<CharacterController>("CharacterController");
     registry.Register<CarController>("CarController");
+    // The retained UI (Button, Image and Text come with the ads components).
+    registry.Register<Canvas>("Canvas");
+    registry.Register<Placement>("Placement");
+    registry.Register<HoldButton>("HoldButton");
+    registry.Register<Slider>("Slider");
     // Game flow.
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelsGUI>("LevelsGUI");

@@ -6,6 +6,20 @@
 #include <string>
 #include <vector>
 
+// Input given on the command line, for checks from outside; frames count from 1.
+struct ScriptedPress {  // --press PATH@FRAME: a tap at the centre of the UI element at PATH
+    std::string path;
+    int frame = 0;
+};
+struct ScriptedTap {  // --tap X,Y@FRAME: reference units of the 1280 x 800 screen
+    float x = 0, y = 0;
+    int frame = 0;
+};
+struct ScriptedKey {  // --key NAME@FIRST[-LAST]: held from the first frame to the last
+    std::string name;
+    int first = 0, last = 0;
+};
+
 struct Options {
     bool headless = false;
     bool help = false;
@@ -19,6 +33,9 @@ struct Options {
     std::string dumpFile;
     bool autopilot = false;     // drive the selected level's mission; exit 0 won, 3 lost
     std::string screenshotFile;  // the window's last frame as PNG (window runs only)
+    std::vector<ScriptedPress> presses;
+    std::vector<ScriptedTap> taps;
+    std::vector<ScriptedKey> keys;
 
     // The simulated device and ads network of desktop and headless runs.
     std::string network = "lan";  // none, carrier or lan

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Autopilot.h"
+#include "app/CommandLineInput.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "flow/LevelsGUI.h"
@@ -139,6 +140,8 @@ int Run(const Options& options) {
                                               options.autopilot ? SdlInput::Role::WindowEventsOnly
                                                                 : SdlInput::Role::PlayerInput);
     }
+    // After the input backend, so the command line's touches and keys add to the frame's input.
+    CommandLineInput commandLine(game->engine(), game->ui(), options);
     std::unique_ptr<Autopilot> autopilot;
     if (options.autopilot)
         autopilot = std::make_unique<Autopilot>(game->engine(), game->input(),

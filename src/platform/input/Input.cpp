@@ -18,7 +18,13 @@ float Input::Axis(std::string_view name) {
     return it == axes.end() ? 0.0f : it->second;
 }
 
-bool Input::Held(std::string_view name) { return State().buttonsHeld.count(name) > 0; }
+bool Input::Held(std::string_view name) {
+    const InputState& state = State();
+    if (state.buttonsHeld.count(name) > 0) return true;
+    for (const std::string& held : state.screenButtonsHeld)
+        if (held == name) return true;
+    return false;
+}
 
 bool Input::KeyPressed(std::string_view key) { return State().keysDown.count(key) > 0; }
 

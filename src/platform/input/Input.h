@@ -26,6 +26,9 @@ struct InputState {
     std::set<std::string, std::less<>> keysDown;     // keys pressed this frame: "escape", ...
     std::vector<Touch> touches;
     Vec3 tilt;  // device acceleration in g; x is the sideways tilt
+    // Buttons held through the on-screen UI's hold buttons, rewritten by the UI every frame
+    // (names short enough to need no allocation).
+    std::vector<std::string> screenButtonsHeld;
 };
 
 class Input {

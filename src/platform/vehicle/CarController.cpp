@@ -25,9 +25,10 @@ void CarController::OnDisabled() {
 }
 
 void CarController::ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) {
+    // The keys' axis, or the on-screen pedals.
     float pedal = Input::Axis("Vertical");
-    input.throttle = std::max(pedal, 0.0f);
-    input.brake = std::max(-pedal, 0.0f);
+    input.throttle = Input::Held("Throttle") ? 1.0f : std::max(pedal, 0.0f);
+    input.brake = Input::Held("Brake") ? 1.0f : std::max(-pedal, 0.0f);
     input.handbrake = Input::Held("Handbrake");
     SteeringReadings readings;
     readings.keyAxis = Input::Axis("Horizontal");

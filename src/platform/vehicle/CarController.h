@@ -3,7 +3,8 @@
 // `steeringWheel` steers from the on-screen wheel, `tiltSteering` from the device's sideways tilt
 // (and clears `steeringWheel` itself), neither from the on-screen left and right buttons.
 // Controls: axis "Vertical" (throttle forward, brake back), "Horizontal" (keys), buttons
-// "Handbrake", "SteerLeft", "SteerRight", the device tilt and `onScreenWheelAngle`.
+// "Throttle", "Brake" (the on-screen pedals), "Handbrake", "SteerLeft", "SteerRight", the device
+// tilt and `onScreenWheelAngle`.
 #pragma once
 
 #include <memory>
