@@ -22,7 +22,7 @@ GameSetup GameSetup::InMemory(std::string dataDir) {
 }
 
 Game::Game(GameSetup setup)
-    : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), os_(std::move(setup.os)), assets_(setup.dataDir) {
+    : prefs_(std::move(setup.prefs)), audio_(std::move(setup.audio)), os_(std::move(setup.os)), assets_(setup.files ? setup.files : std::make_shared<DesktopDataFiles>(setup.dataDir)) {
     if (!os_) os_ = std::make_unique<HeadlessOs>();
     auto sdkClock = setup.virtualClock ? SdkClock::Manual() : SdkClock::RealTime();
     ads_ = std::make_unique<AdsSdk>(setup.ads, sdkClock);
@@ -30,12 +30,10 @@ Game::Game(GameSetup setup)
     if (setup.virtualClock) sdkClock_ = std::make_unique<SdkClockFollower>(engine_, sdkClock, *ads_, *appServices_);
     sdkQueue_ = std::make_unique<ExecutorFrameHook>(engine_, ads_->executor());
     RegisterGameComponents(registry_);
-    assets_.RegisterKind<AudioClip>([](const std::string& file, const std::string& path) {
-        return std::make_shared<AudioClip>(AudioClip{path, file});
-    });
+    assets_.RegisterKind<AudioClip>(LoadAudioClip);
     assets_.RegisterKind<Material>(LoadMaterialFile);
     assets_.RegisterKind<Texture>(LoadTextureFile);
-    scenes_ = std::make_unique<SceneReader>(setup.dataDir, registry_, assets_);
+    scenes_ = std::make_unique<SceneReader>(registry_, assets_);
     engine_.SetSceneSource(scenes_.get());
     engine_.SetService<PreferencesStore>(prefs_.get());
     engine_.SetService<AudioDevice>(audio_.get());

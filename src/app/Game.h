@@ -26,6 +26,7 @@ class SdkClockFollower;
 
 struct GameSetup {
     std::string dataDir;
+    std::shared_ptr<const DataFiles> files;  // empty: the folder dataDir of the file system
     std::unique_ptr<PreferencesStore> prefs;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<OsServices> os;  // empty: a headless device with the default settings

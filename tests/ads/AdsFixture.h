@@ -96,8 +96,8 @@ public:
     HeadlessOs os;
     MemoryPreferences prefs;
     ComponentRegistry registry;
-    Assets assets{SR_SOURCE_DIR "/data"};
-    SceneReader scenes{SR_SOURCE_DIR "/data", registry, assets};
+    Assets assets{std::make_shared<DesktopDataFiles>(SR_SOURCE_DIR "/data")};
+    SceneReader scenes{registry, assets};
     LogCapture log;
     Engine engine;
     ExecutorFrameHook drain{engine, ads.executor()};

@@ -11,15 +11,14 @@
 
 namespace {
 
-const std::string kData = SR_SOURCE_DIR "/data/";
-
 TEST(TextureFileTest, ReadsThePixelSizeAndRefusesFilesThatAreNoPictures) {
-    auto texture = LoadTextureFile(kData + "textures/cp_native_city_bus.png", "textures/cp_native_city_bus.png");
+    DesktopDataFiles data(SR_SOURCE_DIR "/data");
+    auto texture = LoadTextureFile(data.Read("textures/cp_native_city_bus.png"));
     EXPECT_EQ(texture->path, "textures/cp_native_city_bus.png");
     EXPECT_EQ(texture->width, 150);
     EXPECT_EQ(texture->height, 125);
     try {
-        LoadTextureFile(kData + "resources/AdsController.json", "resources/AdsController.json");
+        LoadTextureFile(data.Read("resources/AdsController.json"));
         FAIL() << "a JSON file was taken for a picture";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("'resources/AdsController.json' is not a picture"), std::string::npos);

@@ -32,8 +32,8 @@ protected:
     SceneObject* sideCam = nullptr;
     SceneObject* mainCam = nullptr;
     SceneObject* buttons = nullptr;
-    std::shared_ptr<AudioClip> music = std::make_shared<AudioClip>(AudioClip{"music.wav", ""});
-    std::shared_ptr<AudioClip> arrival = std::make_shared<AudioClip>(AudioClip{"arrival.wav", ""});
+    std::shared_ptr<AudioClip> music = std::make_shared<AudioClip>(AudioClip{"music.wav", nullptr});
+    std::shared_ptr<AudioClip> arrival = std::make_shared<AudioClip>(AudioClip{"arrival.wav", nullptr});
 
     explicit MissionScene(int waypoints = 7) {
         ResetProcessState();

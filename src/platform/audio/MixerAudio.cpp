@@ -36,10 +36,11 @@ MixerAudio::~MixerAudio() {
 }
 
 Mix_Chunk* MixerAudio::Chunk(const AudioClip& clip) {
-    auto [it, added] = chunks_.try_emplace(clip.file, nullptr);
+    auto [it, added] = chunks_.try_emplace(clip.path, nullptr);
     if (added) {
-        it->second = Mix_LoadWAV(clip.file.c_str());
-        if (!it->second) Log::Error("Sound " + clip.path + ": cannot decode " + clip.file + ": " + Mix_GetError());
+        SDL_RWops* bytes = clip.bytes ? SDL_RWFromConstMem(clip.bytes->data(), static_cast<int>(clip.bytes->size())) : nullptr;
+        it->second = bytes ? Mix_LoadWAV_RW(bytes, /*freesrc=*/1) : nullptr;
+        if (!it->second) Log::Error("Sound " + clip.path + ": cannot decode it: " + Mix_GetError());
     }
     return it->second;
 }

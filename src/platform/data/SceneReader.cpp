@@ -1,7 +1,5 @@
 #include "platform/data/SceneReader.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
@@ -25,8 +23,7 @@ bool Known(const std::string& key, const char* const (&keys)[N]) {
 }
 }  // namespace
 
-SceneReader::SceneReader(std::string dataDir, const ComponentRegistry& registry, Assets& assets)
-    : dataDir_(std::move(dataDir)), registry_(registry), assets_(assets) {
+SceneReader::SceneReader(const ComponentRegistry& registry, Assets& assets) : registry_(registry), assets_(assets) {
     auto roster = Parse("roster.json");
     if (!roster->is_object() || !roster->contains("scenes") || !(*roster)["scenes"].is_array())
         throw DataError("roster.json", "", "expected {\"scenes\": [names in build order]}");
@@ -49,13 +46,15 @@ std::string SceneReader::NameAtBuildIndex(int index) const {
 }
 
 std::shared_ptr<const nlohmann::json> SceneReader::Parse(const std::string& relativePath) const {
-    std::ifstream in(dataDir_ + "/" + relativePath, std::ios::binary);
-    if (!in) throw DataError(relativePath, "", "cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
+    DataFile file;
     try {
-        return std::make_shared<const Json>(Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true));
-    } catch (const Json::parse_error& e) {
+        file = assets_.files().Read(relativePath);
+    } catch (const DataFileError& e) {
+        throw DataError(relativePath, "", "cannot read the file (" + e.problem() + ")");
+    }
+    try {
+        return std::make_shared<const Json>(Json::parse(file.bytes, nullptr, true, /*ignore_comments=*/true));
+    } catch (const Json::exception& e) {  // parse errors, and numbers too large for any type
         throw DataError(relativePath, "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -26,8 +26,9 @@
 
 class SceneReader : public SceneSource {
 public:
-    // Reads the roster at once; throws DataError when it is missing or malformed.
-    SceneReader(std::string dataDir, const ComponentRegistry& registry, Assets& assets);
+    // Reads every file through assets.files(). Reads the roster at once; throws DataError when it
+    // is missing or malformed.
+    SceneReader(const ComponentRegistry& registry, Assets& assets);
 
     int BuildIndexOf(std::string_view name) const override;
     std::string NameAtBuildIndex(int index) const override;
@@ -50,7 +51,6 @@ private:
     void ApplyComponentFields(const Json& j, Component& component, const ComponentType& type, LoadContext& ctx);
     static void RunFixups(LoadContext& ctx);
 
-    std::string dataDir_;
     const ComponentRegistry& registry_;
     Assets& assets_;
     std::vector<std::string> roster_;

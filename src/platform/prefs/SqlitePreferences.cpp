@@ -1,5 +1,7 @@
 #include "platform/prefs/SqlitePreferences.h"
 
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -112,8 +114,14 @@ std::string SqlitePreferences::DefaultPath() {
         base = dataHome;
     } else if (home && *home) {
         base = fs::path(home) / ".local" / "share";
+    } else if (char* platformFolder = SDL_GetPrefPath("", "shuttle-run")) {
+        // No XDG folders (a phone): the platform's own place for app data, already created.
+        const fs::path folder = platformFolder;
+        SDL_free(platformFolder);
+        return (folder / "prefs.sqlite").string();
     } else {
-        Log::Warning("Neither XDG_DATA_HOME nor HOME is set; keeping preferences in the working folder");
+        Log::Warning("Neither XDG_DATA_HOME nor HOME is set and the platform has no data folder; keeping "
+                     "preferences in the working folder");
         base = ".";
     }
     const fs::path folder = base / "shuttle-run";

@@ -31,7 +31,8 @@ public:
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
-    // $XDG_DATA_HOME (or ~/.local/share)/shuttle-run/prefs.sqlite; creates the folders.
+    // $XDG_DATA_HOME (or ~/.local/share)/shuttle-run/prefs.sqlite, creating the folders; where
+    // neither is set (phones), prefs.sqlite in SDL_GetPrefPath's folder for the game.
     static std::string DefaultPath();
 
     int GetInt(std::string_view key) const override;

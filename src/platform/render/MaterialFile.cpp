@@ -1,12 +1,11 @@
 #include "platform/render/MaterialFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-std::shared_ptr<Material> LoadMaterialFile(const std::string& file, const std::string& path) {
-    std::ifstream in(file);
-    auto json = nlohmann::json::parse(in, nullptr, false, /*ignore_comments=*/true);
+std::shared_ptr<Material> LoadMaterialFile(const DataFile& file) {
+    const std::string& path = file.path;
+    auto json = nlohmann::json::parse(file.bytes, nullptr, false, /*ignore_comments=*/true);
     if (json.is_discarded() || !json.is_object()) throw std::runtime_error("'" + path + "' is not a material");
     auto material = std::make_shared<Material>();
     material->name = path;

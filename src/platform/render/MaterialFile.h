@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/data/DataFiles.h"
 #include "platform/render/Material.h"
 
-// Throws std::runtime_error naming `path` when the file is not a material.
-std::shared_ptr<Material> LoadMaterialFile(const std::string& file, const std::string& path);
+// Throws std::runtime_error naming the file's path when its bytes are not a material.
+std::shared_ptr<Material> LoadMaterialFile(const DataFile& file);

@@ -4,9 +4,14 @@
 
 #include <stdexcept>
 
-std::shared_ptr<Texture> LoadTextureFile(const std::string& file, const std::string& path) {
+#include <climits>
+
+std::shared_ptr<Texture> LoadTextureFile(const DataFile& file) {
+    const std::string& path = file.path;
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info(file.c_str(), &width, &height, &channels)) {
+    if (file.bytes.size() > static_cast<size_t>(INT_MAX) ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()), static_cast<int>(file.bytes.size()),
+                               &width, &height, &channels)) {
         const char* reason = stbi_failure_reason();
         throw std::runtime_error("'" + path + "' is not a picture: " + (reason ? reason : "unreadable"));
     }

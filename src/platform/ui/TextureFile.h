@@ -7,6 +7,7 @@
 
 #include "platform/ui/Texture.h"
 
-// `file` is the full file path, `path` the asset path inside the data folder. Throws
-// std::runtime_error naming `path` when the file is not a picture.
-std::shared_ptr<Texture> LoadTextureFile(const std::string& file, const std::string& path);
+#include "platform/data/DataFiles.h"
+
+// Throws std::runtime_error naming the file's path when its bytes are not a picture.
+std::shared_ptr<Texture> LoadTextureFile(const DataFile& file);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,7 +68,13 @@ protected:
     }
     ~MixerOnDummyDevice() override { std::filesystem::remove_all(folder); }
 
-    AudioClip Clip(const char* name) { return {std::string("sounds/") + name, (folder / name).string()}; }
+    // As the game reads it; a missing file gives a clip without bytes.
+    AudioClip Clip(const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        if (!in) return {std::string("sounds/") + name, nullptr};
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return {std::string("sounds/") + name, std::make_shared<const std::string>(std::move(bytes))};
+    }
     // The device plays in real time on its own thread; a short clip ends within a moment.
     bool WaitUntilSilent(int voice) {
         for (int i = 0; i < 300 && audio->IsPlaying(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -144,7 +151,7 @@ TEST(MixerWithoutDevice, WarnsOnceAndPlaysSilently) {
     EXPECT_TRUE(audio.silent());
     EXPECT_EQ(log.CountAt(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("plays silently"));
-    int voice = audio.Start({"sounds/start1.wav", SR_SOURCE_DIR "/data/sounds/start1.wav"}, 1, true, "LevelManager");
+    int voice = audio.Start(AudioClip{"sounds/start1.wav", nullptr}, 1, true, "LevelManager");
     EXPECT_EQ(voice, 0);
     audio.Pause(voice);
     audio.Resume(voice);

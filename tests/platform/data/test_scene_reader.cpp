@@ -48,15 +48,13 @@ public:
 
 struct ReaderTest : ::testing::Test {
     ComponentRegistry registry;
-    Assets assets{SR_FIXTURES};
+    Assets assets{std::make_shared<DesktopDataFiles>(SR_FIXTURES)};
     Engine engine;
     std::unique_ptr<SceneReader> reader;
     ReaderTest() {
         registry.Register<Probe>("Probe");
-        assets.RegisterKind<AudioClip>([](const std::string& file, const std::string& path) {
-            return std::make_shared<AudioClip>(AudioClip{path, file});
-        });
-        reader = std::make_unique<SceneReader>(SR_FIXTURES, registry, assets);
+        assets.RegisterKind<AudioClip>(LoadAudioClip);
+        reader = std::make_unique<SceneReader>(registry, assets);
         engine.SetSceneSource(reader.get());
     }
     Probe& ProbeAt(const std::string& path) { return *engine.activeScene().FindPath(path)->FindComponent<Probe>(); }
@@ -95,7 +93,7 @@ TEST_F(ReaderTest, BadDataGetsOneClearErrorAndTheCurrentSceneStays) {
         {"BadType", "scenes/BadType.scene.json: /objects/1/components/0/type: unknown component type 'Nope'"},
         {"BadField", "scenes/BadField.scene.json: /objects/0/components/0/count: expected an integer"},
         {"BadRef", "scenes/BadRef.scene.json: /objects/0/children/0/components/0/targets/1: no object 'A/Nobody'"},
-        {"BadClip", "scenes/BadClip.scene.json: /objects/0/components/0/sound: no file 'sounds/x.wav'"},
+        {"BadClip", "scenes/BadClip.scene.json: /objects/0/components/0/sound: 'sounds/x.wav': no such file"},
         {"BadJson", "scenes/BadJson.scene.json: /: not valid JSON"},
         {"Missing", "scenes/Missing.scene.json: /: cannot read the file"},
         {"Elsewhere", "roster.json: /scenes: no scene named 'Elsewhere'"},

@@ -94,7 +94,7 @@ TEST(TouchRoutingTest, APressPlaysTheCanvasClickSoundOnce) {
     RecordingAudio audio;
     s.engine.SetService<AudioDevice>(&audio);
     SceneObject& canvas = s.AddCanvas("C");
-    auto clip = std::make_shared<AudioClip>(AudioClip{"sounds/click.wav", "click.wav"});
+    auto clip = std::make_shared<AudioClip>(AudioClip{"sounds/click.wav", nullptr});
     canvas.FindComponent<Canvas>()->clickSound = clip;
     int clicks = 0;
     s.AddButton(canvas, "B", {0, 0, 100, 100}, &clicks);
