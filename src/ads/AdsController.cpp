@@ -1,5 +1,6 @@
 #include "ads/AdsController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -8,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/loader/SceneLoader.h"
+#include "ads/AdsDeployment.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/os/OsServices.h"
 #include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Text.h"
@@ -96,7 +99,13 @@ void AdsController::Describe(TypeBuilder<AdsController>& type) {
         .Operation("SetNativeBannerPosition", &AdsController::SetNativeBannerPosition)
         .Operation("ShowBannerCp", &AdsController::ShowBannerCp)
         .Operation("ShowCPNative", &AdsController::ShowCPNative)
-        .Operation("ActiveUnActiveLoadingScreen", &AdsController::ActiveUnActiveLoadingScreen);
+        .Operation("ActiveUnActiveLoadingScreen", &AdsController::ActiveUnActiveLoadingScreen)
+        .Operation("WatchVideoFunc", &AdsController::WatchVideoFunc)
+        .Operation("IsRewaredVideo", &AdsController::IsRewaredVideo)
+        .Operation("isRewaredVideo", &AdsController::isRewaredVideo)
+        // Timed sequences: bound from a button or event list, they start on the controller.
+        .Operation("ShowRewardsVideo", &AdsController::ShowRewardsVideo)
+        .Operation("InitializeFullScreenAds", &AdsController::InitializeFullScreenAds);
 }
 
 // ---- the singleton ----
@@ -137,6 +146,8 @@ void AdsController::OnFirstFrame() {
     // A later copy destroys itself at creation, but it is still there for this frame's start pass:
     // it must not start the SDK a second time.
     if (_instance.get() != this) return;
+    if (const AdsDeployment* deployment = engine().service<AdsDeployment>(); deployment && deployment->testMode)
+        TestAD = *deployment->testMode;
     if (TestAD) {
         SetUpTestIDs();
     } else {
@@ -144,6 +155,8 @@ void AdsController::OnFirstFrame() {
     }
     DeviceModel = Os().deviceModel();
     DeviceInculdeExculde_Flag = !CheckExculdeDeviceModel();
+    if (!DeviceInculdeExculde_Flag)
+        Log::Info("This device shows no ads: " + DeviceModel + ", API level " + _API_Level);
     if (!Preferences::HasKey(Progress::kAdsSwitchKey)) Preferences::SetInt(Progress::kAdsSwitchKey, 0);
 
     sdk_ = engine().service<AdsSdk>();
@@ -157,8 +170,13 @@ void AdsController::OnFirstFrame() {
     });
 }
 
-void AdsController::HandleInitCompleteAction(const StartupStatus& /*status*/, MainThreadExecutor& executor,
+void AdsController::HandleInitCompleteAction(const StartupStatus& status, MainThreadExecutor& executor,
                                              Ref<AdsController> controller) {
+    // A failed start leaves every gate closed: the game goes on with its cross-promotion only.
+    if (!status.ready) {
+        Log::Warning("The mobile ads SDK did not start: " + status.description + " No ads in this run.");
+        return;
+    }
     Log::Info("Initialization complete.");
     executor.Enqueue([controller] {
         AdsController* self = controller.get();
@@ -205,7 +223,10 @@ bool AdsController::IsAdsRemove() { return Preferences::GetInt(Progress::kAdsSwi
 void AdsController::PrintStatus(const std::string& message) { Log::Info(message); }
 
 bool AdsController::RequestGatesPass() {
-    return isAdsSdkInitialized && DeviceInculdeExculde_Flag && IsInternetAvailable();
+    if (!isAdsSdkInitialized || !DeviceInculdeExculde_Flag) return false;
+    if (IsInternetAvailable()) return true;
+    retryWhenOnline_ = true;
+    return false;
 }
 
 bool AdsController::ShowGatesPass() {
@@ -251,30 +272,35 @@ Sequence AdsController::InitializeFullScreenAds() {
 void AdsController::RequestBanner() {
     static const BannerSlotTexts texts{"Banner ad loaded.", "Banner ad failed to load with error: ", "Banner ad opening.",
                                        "Banner ad closed.", &AdsController::GetBannerHeightWidth};
-    RequestBannerView(&AdsController::bannerView, BannerID, BannerSize::Banner(), _BannerPostions, texts);
+    RequestBannerView(kBanner, &AdsController::bannerView, BannerID, BannerSize::Banner(), _BannerPostions, texts);
 }
 
 void AdsController::RequestBannerNative() {
     static const BannerSlotTexts texts{"Nativebanner ad loaded.", "Nativebanner ad failed to load with error: ",
                                        "Nativebanner ad opening.", "Nativebanner ad closed.",
                                        &AdsController::GetNativeHeightWidth};
-    RequestBannerView(&AdsController::bannerViewNative, NativeBannerID, BannerSize::MediumRectangle(),
+    RequestBannerView(kNativeBanner, &AdsController::bannerViewNative, NativeBannerID, BannerSize::MediumRectangle(),
                       _NativeBannerPostions, texts);
 }
 
-void AdsController::RequestBannerView(BannerSlot slot, const std::string& unitId, BannerSize size, AdPosition position,
-                                      const BannerSlotTexts& texts) {
+void AdsController::RequestBannerView(Slot index, BannerSlot slot, const std::string& unitId, BannerSize size,
+                                      AdPosition position, const BannerSlotTexts& texts) {
     if (!RequestGatesPass()) return;
     std::unique_ptr<BannerView>& view = this->*slot;
     if (view) view->Destroy();
     view = std::make_unique<BannerView>(*sdk_, unitId, size, position);
+    // A view is on screen from its creation: with ads switched off the player must not see it.
+    if (IsAdsRemove()) view->Hide();
     const BannerSlotTexts* t = &texts;
-    view->OnLoaded(OnMainThread([t](AdsController& c) {
+    const uint64_t id = view->id();
+    view->OnLoaded(OnMainThread([t, index, id](AdsController& c) {
+        c.NoteLoadAnswer(index, id, nullptr);
         (c.*(t->readSize))();
         c.PrintStatus(t->loaded);
         c.OnAdLoadedEvent.Invoke();
     }));
-    view->OnLoadFailed(OnMainThread<AdFailure>([t](AdsController& c, const AdFailure& error) {
+    view->OnLoadFailed(OnMainThread<AdFailure>([t, index, id](AdsController& c, const AdFailure& error) {
+        c.NoteLoadAnswer(index, id, &error);
         c.PrintStatus(t->failedToLoad + error.ToString());
         c.OnAdFailedToLoadEvent.Invoke();
     }));
@@ -291,6 +317,7 @@ void AdsController::RequestBannerView(BannerSlot slot, const std::string& unitId
         c.PrintStatus(PaidText("Banner ad received a paid event.", value));
     }));
     view->Load(request());
+    BeginLoad(index, id);
 }
 
 void AdsController::GetBannerHeightWidth() {
@@ -341,6 +368,7 @@ void AdsController::ShowBannerNative() {
         ShowBannerCp(true);
         return;
     }
+    nativeOnScreen_ = true;
     if (bannerViewNative) {
         bannerViewNative->Show();
         showNativeAdBG = true;
@@ -354,8 +382,10 @@ void AdsController::ShowBannerNative() {
 void AdsController::HideBannerNative() {
     ShowCPNative(false);
     ShowBannerCp(false);
+    nativeOnScreen_ = false;
     if (!isAdsSdkInitialized || !DeviceInculdeExculde_Flag) return;
-    if (!IsAdsRemove() && bannerViewNative) {
+    // Hidden whatever the ads switch says: with ads off no banner may stay on screen.
+    if (bannerViewNative) {
         bannerViewNative->Hide();
         showNativeAdBG = false;
     }
@@ -392,53 +422,72 @@ void AdsController::OnGuiPass() {
 // ---- interstitials ----
 
 void AdsController::RequestInterstitial1() {
-    RequestInterstitial(&AdsController::interstitial1, Interstitial1ID, &AdsController::RequestInterstitial1);
+    RequestInterstitial(kInterstitial1, &AdsController::interstitial1, Interstitial1ID, &AdsController::RequestInterstitial1);
 }
 
 void AdsController::RequestInterstitial2() {
-    RequestInterstitial(&AdsController::interstitial2, Interstitial2ID, &AdsController::RequestInterstitial2);
+    RequestInterstitial(kInterstitial2, &AdsController::interstitial2, Interstitial2ID, &AdsController::RequestInterstitial2);
 }
 
-void AdsController::RequestInterstitial(InterstitialSlot slot, const std::string& unitId, SlotRequest requestAgain) {
+void AdsController::RequestInterstitial(Slot index, InterstitialSlot slot, const std::string& unitId,
+                                        SlotRequest requestAgain) {
     if (!RequestGatesPass()) return;
     std::unique_ptr<InterstitialAd>& ad = this->*slot;
+    if (IsOpen(shows_[index])) {
+        // Destroying it would take the ad from under the player and lose its close.
+        PrintStatus("Interstitial ad is open; it is requested again when it closes.");
+        return;
+    }
     if (ad) ad->Destroy();
     ad = std::make_unique<InterstitialAd>(*sdk_, unitId);
-    ad->OnLoaded(OnMainThread([](AdsController& c) {
+    const uint64_t id = ad->id();
+    ShowRef show = shows_[index] = std::make_shared<FullScreenShow>();
+    ad->OnLoaded(OnMainThread([index, id](AdsController& c) {
+        c.NoteLoadAnswer(index, id, nullptr);
         c.PrintStatus("Interstitial ad loaded.");
         c.OnAdLoadedEvent.Invoke();
     }));
-    ad->OnLoadFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure& error) {
+    ad->OnLoadFailed(OnMainThread<AdFailure>([index, id](AdsController& c, const AdFailure& error) {
+        c.NoteLoadAnswer(index, id, &error);
         c.PrintStatus("Interstitial ad failed to load with error: " + error.ToString());
         c.OnAdFailedToLoadEvent.Invoke();
     }));
-    ad->OnOpened(OnMainThread([](AdsController& c) {
+    ad->OnOpened(OnMainThread([show](AdsController& c) {
+        if (!c.NoteOpened(*show)) return;
         c.PrintStatus("Interstitial ad opening.");
         c.OnAdOpeningEvent.Invoke();
     }));
     // Already the frame after the event: the new request runs here rather than one frame later.
-    ad->OnClosed(OnMainThread([requestAgain](AdsController& c) {
+    ad->OnClosed(OnMainThread([show, requestAgain](AdsController& c) {
+        if (!c.FinishShow(*show)) return;
         c.PrintStatus("Interstitial ad closed.");
         c.OnAdClosedEvent.Invoke();
         (c.*requestAgain)();
     }));
-    ad->OnShowFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure&) {
+    ad->OnShowFailed(OnMainThread<AdFailure>([show](AdsController& c, const AdFailure&) {
+        if (!c.FinishShow(*show)) return;
         c.PrintStatus("Interstitial ad failed to show.");
     }));
     ad->OnPaid(OnMainThread<PaidAmount>([](AdsController& c, const PaidAmount& value) {
         c.PrintStatus(PaidText("Interstitial ad received a paid event.", value));
     }));
     ad->Load(request());
+    BeginLoad(index, id);
 }
 
-void AdsController::ShowInterstitial1() { ShowInterstitial(&AdsController::interstitial1, &AdsController::RequestInterstitial1); }
+void AdsController::ShowInterstitial1() {
+    ShowInterstitial(kInterstitial1, &AdsController::interstitial1, &AdsController::RequestInterstitial1);
+}
 
-void AdsController::ShowInterstitial2() { ShowInterstitial(&AdsController::interstitial2, &AdsController::RequestInterstitial2); }
+void AdsController::ShowInterstitial2() {
+    ShowInterstitial(kInterstitial2, &AdsController::interstitial2, &AdsController::RequestInterstitial2);
+}
 
-void AdsController::ShowInterstitial(InterstitialSlot slot, SlotRequest requestSlot) {
+void AdsController::ShowInterstitial(Slot index, InterstitialSlot slot, SlotRequest requestSlot) {
     if (!ShowGatesPass()) return;
     std::unique_ptr<InterstitialAd>& ad = this->*slot;
     if (ad && ad->IsLoaded()) {
+        BeginShow(*shows_[index]);
         ad->Show();
     } else {
         PrintStatus("Interstitial ad is not ready yet.");
@@ -450,49 +499,74 @@ void AdsController::ShowInterstitial(InterstitialSlot slot, SlotRequest requestS
 
 void AdsController::RequestRewardBasedVideo() {
     if (!RequestGatesPass()) return;
-    ReplaceRewardedAd(std::make_unique<RewardedAd>(*sdk_, RewardedVideoID));
-    rewardedAd->OnLoaded(OnMainThread([](AdsController& c) {
+    ShowRef show = std::make_shared<FullScreenShow>();
+    ReplaceRewardedAd(std::make_unique<RewardedAd>(*sdk_, RewardedVideoID), show);
+    const uint64_t id = rewardedAd->id();
+    rewardedAd->OnLoaded(OnMainThread([id](AdsController& c) {
+        c.NoteLoadAnswer(kRewarded, id, nullptr);
         c.PrintStatus("Reward ad loaded.");
         c.OnAdLoadedEvent.Invoke();
     }));
-    rewardedAd->OnLoadFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure&) {
+    rewardedAd->OnLoadFailed(OnMainThread<AdFailure>([id](AdsController& c, const AdFailure& error) {
+        c.NoteLoadAnswer(kRewarded, id, &error);
         c.PrintStatus("Reward ad failed to load.");
         c.OnAdFailedToLoadEvent.Invoke();
     }));
-    rewardedAd->OnOpened(OnMainThread([](AdsController& c) {
+    rewardedAd->OnOpened(OnMainThread([show](AdsController& c) {
+        if (!c.NoteOpened(*show)) return;
         c.PrintStatus("Reward ad opening.");
         c.OnAdOpeningEvent.Invoke();
     }));
-    rewardedAd->OnShowFailed(OnMainThread<AdFailure>([](AdsController& c, const AdFailure& error) {
+    rewardedAd->OnShowFailed(OnMainThread<AdFailure>([show](AdsController& c, const AdFailure& error) {
+        if (!c.FinishShow(*show)) return;
         c.PrintStatus("Reward ad failed to show with error: " + error.ToString());
         c.OnAdFailedToShowEvent.Invoke();
     }));
-    rewardedAd->OnClosed(OnMainThread([](AdsController& c) {
+    rewardedAd->OnClosed(OnMainThread([show](AdsController& c) {
+        if (!c.FinishShow(*show)) return;
         c.PrintStatus("Reward ad closed.");
         c.OnAdClosedEvent.Invoke();
         c.RequestRewardBasedVideo();
     }));
-    rewardedAd->OnRewardEarned(OnMainThread<Reward>([](AdsController& c, const Reward& reward) {
+    // One reward per show, to the listeners of the flow that showed it, even when the event
+    // repeats or arrives after the close, when another flow has set its own listeners.
+    rewardedAd->OnRewardEarned(OnMainThread<Reward>([show](AdsController& c, const Reward& reward) {
+        if (show->rewardPaid) {
+            Log::Warning("Reward ad: a repeated reward of one show was ignored");
+            return;
+        }
+        show->rewardPaid = true;
         c.PrintStatus("User earned Reward ad reward: " + NumberText(reward.amount));
-        c.OnUserEarnedRewardEvent.Invoke();
+        EventList listeners = show->shown ? show->rewardListeners : c.OnUserEarnedRewardEvent;
+        listeners.Invoke();
     }));
     rewardedAd->OnPaid(OnMainThread<PaidAmount>([](AdsController& c, const PaidAmount& value) {
         c.PrintStatus(PaidText("Rewarded ad received a paid event.", value));
     }));
     rewardedAd->Load(request());
+    BeginLoad(kRewarded, id);
 }
 
-void AdsController::ReplaceRewardedAd(std::unique_ptr<RewardedAd> next) {
+void AdsController::ReplaceRewardedAd(std::unique_ptr<RewardedAd> next, ShowRef nextShow) {
     if (rewardedAd) {
-        if (replacedRewardedAds_.size() == kReplacedRewardedAdsKept) replacedRewardedAds_.erase(replacedRewardedAds_.begin());
-        replacedRewardedAds_.push_back(std::move(rewardedAd));
+        if (replacedRewardedAds_.size() >= kReplacedRewardedAdsKept) {
+            // The oldest one that is not open goes; an open one must still close under the player.
+            auto done = std::find_if(replacedRewardedAds_.begin(), replacedRewardedAds_.end(),
+                                     [this](const auto& replaced) { return !IsOpen(replaced.second); });
+            if (done != replacedRewardedAds_.end()) replacedRewardedAds_.erase(done);
+        }
+        replacedRewardedAds_.emplace_back(std::move(rewardedAd), std::move(shows_[kRewarded]));
     }
     rewardedAd = std::move(next);
+    shows_[kRewarded] = std::move(nextShow);
 }
 
 void AdsController::ShowRewaredVideo() {
     if (!RequestGatesPass()) return;  // the rewarded video does not consult "isAdsPlay"
     if (rewardedAd && rewardedAd->IsLoaded()) {
+        FullScreenShow& show = *shows_[kRewarded];
+        show.rewardListeners = OnUserEarnedRewardEvent;  // the showing flow's, or the last flow's
+        BeginShow(show);
         rewardedAd->Show();
     } else {
         PrintStatus("Rewarded ad is not ready yet.");
@@ -520,7 +594,12 @@ Sequence AdsController::WatchVideo(std::string network) {
     if (network == kPrimaryNetworkName) ShowRewaredVideo();
 }
 
-void AdsController::WatchVideoFunc(const EventList& listeners) { StartSequence(ShowRewardsVideo(listeners)); }
+// Finding no video, the button asks for one (through the request gates), so a later press can
+// succeed; nothing is shown now.
+void AdsController::WatchVideoFunc(const EventList& listeners) {
+    if (!isRewaredVideo() && RewardedSlotNeedsRequest()) RequestRewardBasedVideo();
+    StartSequence(ShowRewardsVideo(listeners));
+}
 
 Sequence AdsController::ShowRewardsVideo(EventList listeners) {
     if (!isRewaredVideo()) co_return;
@@ -538,4 +617,71 @@ void AdsController::ActiveUnActiveLoadingScreen(bool active) {
     Transform* label = _LoadingScreen->transform().childCount() > 0 ? _LoadingScreen->transform().GetChild(0) : nullptr;
     if (Text* text = label ? label->sceneObject().FindComponent<Text>() : nullptr)
         text->text = active ? "Rewarded Video Loading Please Wait 3 Sec..." : "Advertisment Loading ......";
+}
+
+// ---- slot bookkeeping ----
+
+void AdsController::BeginLoad(Slot slot, uint64_t adId) { slots_[slot] = {adId, SlotLoad::Loading}; }
+
+void AdsController::NoteLoadAnswer(Slot slot, uint64_t adId, const AdFailure* failure) {
+    if (failure && failure->code() == AdFailureCode::NetworkError) retryWhenOnline_ = true;
+    if (slots_[slot].adId == adId) slots_[slot].load = failure ? SlotLoad::Failed : SlotLoad::Loaded;
+}
+
+// Every show call starts afresh: an ad refused once (another ad was open) may show later.
+void AdsController::BeginShow(FullScreenShow& show) {
+    if (IsOpenShow(show)) return;
+    show.shown = true;
+    show.opened = show.finished = show.rewardPaid = false;
+    ++openShows_;
+}
+
+// The game's sound is silent while a full-screen ad is open.
+bool AdsController::NoteOpened(FullScreenShow& show) {
+    if (show.opened || show.finished) return false;
+    show.opened = true;
+    if (mutedShows_++ == 0) {
+        volumeBeforeAds_ = MasterVolume::volume();
+        MasterVolume::SetVolume(0);
+    }
+    return true;
+}
+
+bool AdsController::FinishShow(FullScreenShow& show) {
+    if (show.finished) return false;
+    show.finished = true;
+    if (show.shown) --openShows_;
+    // The sound comes back as it was, unless the game set a volume of its own meanwhile.
+    if (show.opened && --mutedShows_ == 0 && MasterVolume::volume() == 0) MasterVolume::SetVolume(volumeBeforeAds_);
+    return true;
+}
+
+bool AdsController::RewardedSlotNeedsRequest() const {
+    if (!rewardedAd) return true;
+    if (IsOpen(shows_[kRewarded])) return false;  // its close requests the next one
+    const SlotLoad load = slots_[kRewarded].load;
+    return load == SlotLoad::Failed || (load == SlotLoad::Loaded && !rewardedAd->IsLoaded());
+}
+
+void AdsController::OnFrame() {
+    const bool online = IsInternetAvailable();
+    if (online && !wasOnline_ && retryWhenOnline_ && isAdsSdkInitialized) RequestSlotsLeftEmpty();
+    wasOnline_ = online;
+}
+
+void AdsController::RequestSlotsLeftEmpty() {
+    retryWhenOnline_ = false;
+    auto needed = [this](Slot slot, bool hasHandle) { return !hasHandle || slots_[slot].load == SlotLoad::Failed; };
+    if (needed(kBanner, bannerView != nullptr)) {
+        RequestBanner();
+        if (bannerView && nativeOnScreen_) bannerView->Hide();
+        else ShowBanner();
+    }
+    if (needed(kInterstitial1, interstitial1 != nullptr)) RequestInterstitial1();
+    if (needed(kInterstitial2, interstitial2 != nullptr)) RequestInterstitial2();
+    if (needed(kRewarded, rewardedAd != nullptr) && !IsOpen(shows_[kRewarded])) RequestRewardBasedVideo();
+    if (needed(kNativeBanner, bannerViewNative != nullptr)) {
+        RequestBannerNative();
+        if (bannerViewNative && !nativeOnScreen_) bannerViewNative->Hide();
+    }
 }

@@ -17,6 +17,7 @@
 // actions hold the controller by Ref, so an action for a controller that is gone does nothing.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,7 +94,13 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnGuiPass() override;
+
+    // True from the show of an interstitial or rewarded ad until its close (or its failure to show)
+    // reaches the main thread. The game's own pause-on-background asks this, so that leaving the
+    // app for our own ad does not pause the game.
+    bool IsFullScreenAdOpen() const { return openShows_ > 0; }
 
     void Initialize() {}
     // The Android API level, read through the Java bridge; a bridge failure reaches the caller.
@@ -128,6 +135,24 @@ private:
     using SlotRequest = void (AdsController::*)();
     struct BannerSlotTexts;
 
+    enum Slot { kBanner, kNativeBanner, kInterstitial1, kInterstitial2, kRewarded, kSlotCount };
+    enum class SlotLoad { Empty, Loading, Loaded, Failed };
+    // The slot's current ad, as its own requests and events tell.
+    struct SlotState {
+        uint64_t adId = 0;
+        SlotLoad load = SlotLoad::Empty;
+    };
+    // One full-screen ad's single show. Its events count once, however often the SDK repeats
+    // them; the reward listeners are those in OnUserEarnedRewardEvent when it was shown.
+    struct FullScreenShow {
+        bool shown = false;     // Show was called
+        bool opened = false;    // its opening event arrived: the game is muted for it
+        bool finished = false;  // closed, or failed to show
+        bool rewardPaid = false;
+        EventList rewardListeners;
+    };
+    using ShowRef = std::shared_ptr<FullScreenShow>;
+
     // A replaced rewarded ad is not destroyed: it may still be open or loading, and its reward and
     // closed events must still arrive. The last few are kept; older ones are long finished.
     static constexpr size_t kReplacedRewardedAdsKept = 4;
@@ -148,16 +173,16 @@ private:
 
     void RequestBanner();
     void RequestBannerNative();
-    void RequestBannerView(BannerSlot slot, const std::string& unitId, BannerSize size, AdPosition position,
-                           const BannerSlotTexts& texts);
+    void RequestBannerView(Slot index, BannerSlot slot, const std::string& unitId, BannerSize size,
+                           AdPosition position, const BannerSlotTexts& texts);
     void GetBannerHeightWidth();
     void GetNativeHeightWidth();
 
     void RequestInterstitial1();
     void RequestInterstitial2();
     // `requestAgain` is the slot's own request, run when the ad's close reaches the main thread.
-    void RequestInterstitial(InterstitialSlot slot, const std::string& unitId, SlotRequest requestAgain);
-    void ShowInterstitial(InterstitialSlot slot, SlotRequest requestSlot);
+    void RequestInterstitial(Slot index, InterstitialSlot slot, const std::string& unitId, SlotRequest requestAgain);
+    void ShowInterstitial(Slot index, InterstitialSlot slot, SlotRequest requestSlot);
     void RequestRewardBasedVideo();
     Sequence WatchVideo(std::string network);
 
@@ -166,10 +191,34 @@ private:
     std::function<void(const Args&...)> OnMainThread(Action action);
     // Queues a request of a slot for the next frame.
     void QueueRequest(SlotRequest requestSlot);
-    // Retires the current rewarded ad, keeping the last few replaced ones alive.
-    void ReplaceRewardedAd(std::unique_ptr<RewardedAd> next);
+    // Retires the current rewarded ad, keeping the last few replaced ones and every open one alive.
+    void ReplaceRewardedAd(std::unique_ptr<RewardedAd> next, ShowRef nextShow);
+
+    // Slot bookkeeping, on the main thread; events of an ad that is no longer the slot's are ignored.
+    void BeginLoad(Slot slot, uint64_t adId);
+    void NoteLoadAnswer(Slot slot, uint64_t adId, const AdFailure* failure);
+    // A show has started / its opening arrived / it is over (closed or failed to show); false when
+    // the event repeats one already counted.
+    void BeginShow(FullScreenShow& show);
+    bool NoteOpened(FullScreenShow& show);
+    bool FinishShow(FullScreenShow& show);
+    static bool IsOpenShow(const FullScreenShow& show) { return show.shown && !show.finished; }
+    bool IsOpen(const ShowRef& show) const { return show && IsOpenShow(*show); }
+    // The rewarded slot holds nothing to show and no load is under way (empty, failed or expired).
+    bool RewardedSlotNeedsRequest() const;
+    // Back online after requests were held back or failed for the network: each empty or failed
+    // slot is requested once, and the banners keep the visibility the screens asked for.
+    void RequestSlotsLeftEmpty();
 
     AdsSdk* sdk_ = nullptr;
     MainThreadExecutor* executor_ = nullptr;
-    std::vector<std::unique_ptr<RewardedAd>> replacedRewardedAds_;
+    std::array<SlotState, kSlotCount> slots_{};
+    std::array<ShowRef, kSlotCount> shows_{};  // the full-screen slots' current ads
+    std::vector<std::pair<std::unique_ptr<RewardedAd>, ShowRef>> replacedRewardedAds_;
+    int openShows_ = 0;
+    int mutedShows_ = 0;
+    float volumeBeforeAds_ = 1;
+    bool nativeOnScreen_ = false;     // a screen asked for the native banner and has not left
+    bool retryWhenOnline_ = false;    // a request was held back, or a load failed, for the network
+    bool wasOnline_ = true;
 };

@@ -5,12 +5,12 @@
 
 void NativeBanner::Describe(TypeBuilder<NativeBanner>& type) { type.Field("bottomright", &NativeBanner::bottomright); }
 
-// Only the position field is written: a native view that already exists stays where it is, while
-// a new view and the native background use the new corner.
+// An existing native view moves to this screen's corner too, so the view and its background,
+// drawn at the position field, stay together.
 void NativeBanner::OnEnabled() {
     AdsController* ads = AdsController::Instance();
     if (!ads || !ads->IsInternetAvailable()) return;
-    ads->_NativeBannerPostions = bottomright ? AdPosition::BottomRight : AdPosition::BottomLeft;
+    ads->SetNativeBannerPosition(bottomright ? AdPosition::BottomRight : AdPosition::BottomLeft);
     ads->ShowBannerNative();
 }
 

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/GameComponents.h"
 #include "app/SdkClockFollower.h"
@@ -26,6 +27,9 @@ Game::Game(GameSetup setup)
     if (!os_) os_ = std::make_unique<HeadlessOs>();
     auto sdkClock = setup.virtualClock ? SdkClock::Manual() : SdkClock::RealTime();
     ads_ = std::make_unique<AdsSdk>(setup.ads, sdkClock);
+    adsDeployment_ = setup.adsDeployment;
+    // The SDK reads the device's network itself, on its worker thread.
+    ads_->WatchNetwork([os = os_.get()] { return os->internetReachability() != NetworkReachability::NotReachable; });
     appServices_ = std::make_unique<AppServices>(setup.appServices, sdkClock);
     if (setup.virtualClock) sdkClock_ = std::make_unique<SdkClockFollower>(engine_, sdkClock, *ads_, *appServices_);
     sdkQueue_ = std::make_unique<ExecutorFrameHook>(engine_, ads_->executor());
@@ -39,6 +43,7 @@ Game::Game(GameSetup setup)
     engine_.SetService<AudioDevice>(audio_.get());
     engine_.SetService<OsServices>(os_.get());
     engine_.SetService<AdsSdk>(ads_.get());
+    engine_.SetService<AdsDeployment>(&adsDeployment_);
     engine_.SetService<AppServices>(appServices_.get());
 }
 
@@ -59,7 +64,14 @@ bool Game::LoadScene(const std::string& scene) {
 }
 
 void Game::RunFrames(int frames, float frameSeconds) {
-    for (int i = 0; i < frames; ++i) engine_.RunFrame(frameSeconds);
+    for (int i = 0; i < frames; ++i) {
+        if (ads_->HoldsAppInBackground()) {
+            if (sdkClock_) sdkClock_->ElapseWithoutFrame(frameSeconds);
+            backgroundSeconds_ += frameSeconds;
+            continue;
+        }
+        engine_.RunFrame(frameSeconds + std::exchange(backgroundSeconds_, 0.0f));
+    }
 }
 
 nlohmann::json Game::Snapshot() {

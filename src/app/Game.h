@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsDeployment.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Assets.h"
@@ -31,6 +32,7 @@ struct GameSetup {
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<OsServices> os;  // empty: a headless device with the default settings
     AdsSdkSettings ads;
+    AdsDeployment adsDeployment;  // overrides of the ads controller template
     AppServicesSettings appServices;
     // Frames advance a virtual clock (headless runs, tests); the SDKs then follow it.
     bool virtualClock = true;
@@ -61,6 +63,9 @@ public:
 
     // By name, or by build index when `scene` is all digits. False (error logged) on failure.
     bool LoadScene(const std::string& scene);
+    // While an open full-screen ad holds the app in the background (AdsSdkSettings::
+    // pausesAppWhileOpen) the game's frames stop; real time and the SDK's clock go on, and the
+    // next frame is told the whole time that passed.
     void RunFrames(int frames, float frameSeconds);
 
     // Every object's path, tag, active flags, world position and Euler angles, and every preference.
@@ -76,10 +81,12 @@ private:
     PhysicsSystem physics_{engine_};
     ScriptedInput input_{engine_};
     UiSystem ui_{engine_};
+    AdsDeployment adsDeployment_;
     std::unique_ptr<AdsSdk> ads_;
     std::unique_ptr<AppServices> appServices_;
     std::unique_ptr<SdkClockFollower> sdkClock_;
     std::unique_ptr<ExecutorFrameHook> sdkQueue_;  // after the clock: what it made due runs this frame
     RecordingGui gui_{engine_};
     std::unique_ptr<SceneReader> scenes_;
+    float backgroundSeconds_ = 0;  // real time spent in the background, not yet given to a frame
 };

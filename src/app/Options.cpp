@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <initializer_list>
+#include <type_traits>
 
 namespace {
 template <class T>
@@ -69,7 +71,11 @@ const char* UsageText() {
            "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot]\n"
            "                   [--press PATH@FRAME] [--tap X,Y@FRAME] [--key NAME@FRAME[-FRAME]]\n"
            "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
-           "                   [--memory-mb N] [--ad-fill 0..1] [--ad-latency-ms N] [--ad-seed N] [--help]\n";
+           "                   [--network-at FRAME:none|carrier|lan]... [--memory-mb N] [--ads-test-mode 0|1]\n"
+           "                   [--ad-fill 0..1] [--ad-latency-ms N] [--ad-seed N] [--ad-network-errors 0..1]\n"
+           "                   [--ad-internal-errors 0..1] [--ad-show-failures 0..1] [--ad-init ready|fail|timeout]\n"
+           "                   [--ad-throttle N] [--ad-banner-refresh-s N] [--ad-network-check-ms N]\n"
+           "                   [--ad-pauses-game] [--ad-thread-check 0|1] [--help]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -89,10 +95,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             std::string text;
             if (!value(text)) return false;
             if (!ParseNumber(text, out, min, max)) {
-                result.error = arg + " expects an integer from " + std::to_string(min) + " to " + std::to_string(max) +
-                               ", not '" + text + "'";
+                if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(out)>>)
+                    result.error = arg + " expects a fraction from 0 to 1, not '" + text + "'";
+                else
+                    result.error = arg + " expects an integer from " + std::to_string(min) + " to " +
+                                   std::to_string(max) + ", not '" + text + "'";
                 return false;
             }
+            return true;
+        };
+        auto oneOf = [&](std::string& out, std::initializer_list<const char*> choices) {
+            if (!value(out)) return false;
+            for (const char* choice : choices)
+                if (out == choice) return true;
+            std::string names;
+            for (const char* choice : choices) names += (names.empty() ? "" : ", ") + std::string(choice);
+            result.error = arg + " expects one of " + names + ", not '" + out + "'";
+            return false;
+        };
+        auto flag = [&](bool& out) {
+            int n01 = 0;
+            if (!number(n01, 0, 1)) return false;
+            out = n01 != 0;
             return true;
         };
         bool ok = true;
@@ -113,11 +137,27 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             std::string text;
             ok = value(text) && ParseScriptedInput(arg, text, o, result.error);
         }
-        else if (arg == "--network") {
-            if ((ok = value(o.network)) && o.network != "none" && o.network != "carrier" && o.network != "lan") {
-                result.error = "--network expects none, carrier or lan, not '" + o.network + "'";
-                ok = false;
+        else if (arg == "--network") ok = oneOf(o.network, {"none", "carrier", "lan"});
+        else if (arg == "--network-at") {
+            std::string text;
+            Options::NetworkChange change;
+            size_t colon = std::string::npos;
+            if ((ok = value(text))) {
+                colon = text.find(':');
+                std::string network = colon == std::string::npos ? "" : text.substr(colon + 1);
+                ok = colon != std::string::npos && ParseNumber(text.substr(0, colon), change.frame, 0, INT32_MAX) &&
+                     (network == "none" || network == "carrier" || network == "lan");
+                if (ok) {
+                    change.network = network;
+                    o.networkChanges.push_back(change);
+                } else {
+                    result.error = "--network-at expects FRAME:none|carrier|lan, not '" + text + "'";
+                }
             }
+        }
+        else if (arg == "--ads-test-mode") {
+            bool on = false;
+            if ((ok = flag(on))) o.adsTestMode = on;
         }
         else if (arg == "--api-level") ok = number(o.apiLevel, 1, 1000);
         else if (arg == "--device-model") ok = value(o.deviceModel);
@@ -125,6 +165,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--ad-fill") ok = number(o.adFill, 0.0, 1.0);
         else if (arg == "--ad-latency-ms") ok = number(o.adLatencyMs, 0, 600000);
         else if (arg == "--ad-seed") ok = number(o.adSeed, 0LL, static_cast<long long>(INT64_MAX));
+        else if (arg == "--ad-network-errors") ok = number(o.adNetworkErrors, 0.0, 1.0);
+        else if (arg == "--ad-internal-errors") ok = number(o.adInternalErrors, 0.0, 1.0);
+        else if (arg == "--ad-show-failures") ok = number(o.adShowFailures, 0.0, 1.0);
+        else if (arg == "--ad-init") ok = oneOf(o.adInit, {"ready", "fail", "timeout"});
+        else if (arg == "--ad-throttle") ok = number(o.adThrottle, 0, 1000);
+        else if (arg == "--ad-banner-refresh-s") ok = number(o.adBannerRefreshS, 0, 86400);
+        else if (arg == "--ad-network-check-ms") ok = number(o.adNetworkCheckMs, 0, 600000);
+        else if (arg == "--ad-pauses-game") o.adPausesGame = true;
+        else if (arg == "--ad-thread-check") ok = flag(o.adThreadCheck);
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -42,9 +42,25 @@ struct Options {
     int apiLevel = 30;
     std::string deviceModel = "Shuttle Run Simulated Phone";
     std::optional<int> memoryMb;  // empty: the machine's (desktop) or 4096 (headless)
+    // The network from a frame of the run on (--network-at FRAME:NETWORK), in the order given.
+    struct NetworkChange {
+        int frame = 0;
+        std::string network;
+    };
+    std::vector<NetworkChange> networkChanges;
+    std::optional<bool> adsTestMode;  // empty: the ads controller template's own setting
     double adFill = 1.0;
     int adLatencyMs = 300;
     long long adSeed = 1;
+    double adNetworkErrors = 0;
+    double adInternalErrors = 0;
+    double adShowFailures = 0;
+    std::string adInit = "ready";   // ready, fail or timeout
+    int adThrottle = 0;             // failed loads of one unit within the throttle window; 0: off
+    int adBannerRefreshS = 60;      // 0: banners never refresh
+    int adNetworkCheckMs = 100;     // 0: the SDK does not watch the network during loads
+    bool adPausesGame = false;      // a full-screen ad sends the game to the background
+    bool adThreadCheck = true;      // SDK calls off the main thread are reported
 };
 
 struct ParseResult {

@@ -17,11 +17,17 @@ public:
     ~SdkClockFollower() override;
 
     void OnFrameStart() override;
+    // The app is in the background: the SDK clock moves on without a frame; the next frame, which
+    // is told this time as well, does not move it again.
+    void ElapseWithoutFrame(float seconds);
 
 private:
     Engine& engine_;
     std::shared_ptr<SdkClock> clock_;
     AdsSdk& ads_;
     AppServices& appServices_;
+    void Advance(double ms);
+
     double pendingMs_ = 0;
+    double elapsedWithoutFrameMs_ = 0;
 };

@@ -49,7 +49,27 @@ AdsSdkSettings AdsFrom(const Options& o) {
     ads.loadLatency = std::chrono::milliseconds(o.adLatencyMs);
     ads.loadLatencyJitter = std::chrono::milliseconds(o.adLatencyMs / 2);
     ads.seed = static_cast<uint64_t>(o.adSeed);
+    ads.networkErrorRate = o.adNetworkErrors;
+    ads.internalErrorRate = o.adInternalErrors;
+    ads.showFailureRate = o.adShowFailures;
+    ads.startup = o.adInit == "fail"      ? AdsSdkSettings::Startup::Fails
+                  : o.adInit == "timeout" ? AdsSdkSettings::Startup::TimesOut
+                                          : AdsSdkSettings::Startup::Ready;
+    ads.throttleFailures = o.adThrottle;
+    ads.bannerRefreshInterval = std::chrono::seconds(o.adBannerRefreshS);
+    ads.networkCheckInterval = std::chrono::milliseconds(o.adNetworkCheckMs);
+    ads.pausesAppWhileOpen = o.adPausesGame;
+    ads.reportOffThreadCalls = o.adThreadCheck;
     return ads;
+}
+
+// --network-at: before run frame `frame` (0 the first), the device's network changes.
+void ChangeNetwork(Game& game, const Options& o, int frame) {
+    for (const Options::NetworkChange& change : o.networkChanges) {
+        if (change.frame != frame) continue;
+        static_cast<SimulatedOs&>(game.os()).SetNetworkReachability(*ParseNetworkReachability(change.network));
+        Log::Info("Network: " + change.network + " from frame " + std::to_string(frame));
+    }
 }
 
 // Frames on the real clock while the window is open: until the player closes it, --frames ends
@@ -59,6 +79,7 @@ void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& opt
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; !input.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
         if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) break;
+        ChangeNetwork(game, options, frame);
         os.SetScreenSize(window.width(), window.height());
         auto now = std::chrono::steady_clock::now();
         if (now - last < kShortestFrame) {
@@ -76,6 +97,7 @@ void RunHeadless(Game& game, const Options& options, const Autopilot* autopilot)
     const int frames = options.frames.value_or(autopilot ? kDefaultAutopilotFrames : kDefaultHeadlessFrames);
     for (int i = 0; i < frames; ++i) {
         if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) return;
+        ChangeNetwork(game, options, i);
         game.RunFrames(1, frameSeconds);
     }
     if (autopilot && autopilot->outcome() == Autopilot::Outcome::Running)
@@ -118,6 +140,7 @@ int Run(const Options& options) {
             setup.os = std::make_unique<HeadlessOs>(DeviceFrom(options));
         }
         setup.ads = AdsFrom(options);
+        setup.adsDeployment.testMode = options.adsTestMode;
         game = std::make_unique<Game>(std::move(setup));
     } catch (const DataError& e) {
         std::cerr << "shuttle-run: " << e.what() << "\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "ads/AdsDeployment.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -283,7 +284,8 @@ std::vector<GateRow> GateRows() {
              c.HideBannerNative();
              return !c.showNativeAdBG;
          },
-         {false, false, false, true}},  // the native hide does not test the network
+         // The native hide tests neither the network nor "isAdsPlay": no banner stays up with ads off.
+         {false, true, false, true}},
         {"ShowRewaredVideo", nothing,
          [](AdsController& c, AdsSdk& ads) {
              c.ShowRewaredVideo();
@@ -380,5 +382,74 @@ TEST_F(AdsControllerTest, WithoutTheSdkStartingNothingIsRequestedAndTheNativeFal
     EXPECT_FALSE(log.Contains("Interstitial ad is not ready yet."));
     EXPECT_FALSE(log.Contains("Rewarded ad is not ready yet."));
 }
+
+// Buttons and event lists of scene data bind these; the event list argument is passed whole.
+TEST_F(AdsControllerTest, SceneDataCanBindTheRewardedAndStartUpOperationsWithAnEventListArgument) {
+    AdsController& controller = StartedController();
+    const ComponentType* type = registry.Find("AdsController");
+    ASSERT_NE(type, nullptr);
+    for (const char* name : {"ShowRewardsVideo", "InitializeFullScreenAds", "IsRewaredVideo", "isRewaredVideo",
+                             "WatchVideoFunc"})
+        EXPECT_TRUE(type->operations.contains(name)) << name;
+
+    int rewards = 0;
+    auto listeners = std::make_shared<EventList>();
+    listeners->AddListener([&] { ++rewards; });
+    type->operations.at("WatchVideoFunc")(controller, Argument(std::shared_ptr<const EventList>(listeners)));
+    EXPECT_TRUE(controller._LoadingScreen->activeFlag());  // the flow started
+    Seconds(4.1);
+    ASSERT_TRUE(ads.CloseFullScreenAd());
+    Seconds(0.5);
+    EXPECT_EQ(rewards, 1);
+
+    type->operations.at("ShowRewardsVideo")(controller, Argument(std::shared_ptr<const EventList>(listeners)));
+    EXPECT_TRUE(controller._LoadingScreen->activeFlag());  // the timed sequence runs
+}
+
+// --ads-test-mode 0: the real-identifier path, with the device's own API level.
+TEST_F(AdsControllerTest, TheDeploymentCanSwitchTestModeOffSoTheDeviceApiLevelDecides) {
+    AdsDeployment deployment{false};
+    engine.SetService<AdsDeployment>(&deployment);
+    os.SetApiLevel(27);
+    os.SetDeviceModel("SM-J260F");
+    AdsController& controller = Controller();
+    Frame();
+    EXPECT_FALSE(controller.TestAD);
+    EXPECT_EQ(controller._API_Level, "27");
+    EXPECT_FALSE(controller.DeviceInculdeExculde_Flag);
+    EXPECT_TRUE(log.Contains("This device shows no ads: SM-J260F, API level 27"));
+    EXPECT_EQ(controller.BannerID, "sim-unit/5821904731946612/2093746158");  // the template's own
+}
+
+struct StartupCase {
+    const char* name;
+    AdsSdkSettings::Startup startup;
+};
+
+class FailedStartupTest : public AdsFixture, public ::testing::WithParamInterface<StartupCase> {
+public:
+    static AdsSdkSettings Settings(AdsSdkSettings::Startup startup) {
+        AdsSdkSettings settings = FixedLatencies();
+        settings.startup = startup;
+        return settings;
+    }
+    FailedStartupTest() : AdsFixture(Settings(GetParam().startup)) {}
+};
+
+TEST_P(FailedStartupTest, TheGameGoesOnWithoutAdsAndWithCrossPromotion) {
+    AdsController& controller = Controller();
+    Seconds(3);
+    EXPECT_FALSE(controller.isAdsSdkInitialized);
+    EXPECT_FALSE(log.Contains("Initialization complete."));
+    EXPECT_EQ(ads.LiveBannerViewCount(), 0);
+    controller.ShowBannerNative();
+    EXPECT_TRUE(controller._CPNativeAd->activeFlag());
+    EXPECT_FALSE(controller.IsRewaredVideo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedStartupTest,
+                         ::testing::Values(StartupCase{"Fails", AdsSdkSettings::Startup::Fails},
+                                           StartupCase{"TimesOut", AdsSdkSettings::Startup::TimesOut}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,13 +16,18 @@ struct BannerPlaces : AdPresenter {
     void DrawFullScreenAd(AdFormat, std::string_view) override {}
 };
 
-// A controller whose start-up found no network, so both banner slots are empty.
+// A controller with both banner slots empty: its start-up found no network, and the views that
+// coming online requested are gone again.
 AdsController& StartedOffline(AdsFixture& f) {
     f.os.SetNetworkReachability(NetworkReachability::NotReachable);
     AdsController& controller = f.StartedController();
-    f.os.SetNetworkReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_EQ(controller.bannerView, nullptr);
     EXPECT_EQ(controller.bannerViewNative, nullptr);
+    f.os.SetNetworkReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    f.Frame();
+    controller.bannerView.reset();
+    controller.bannerViewNative.reset();
+    controller.showBannerAdBG = controller.showNativeAdBG = false;
     return controller;
 }
 
@@ -102,6 +107,20 @@ TEST_F(BannerTest, OnAnExcludedDeviceHidingTheNativeOnlyDeactivatesCrossPromotio
     EXPECT_FALSE(controller._CPBannerAd->activeFlag());
     EXPECT_EQ(controller.bannerView, nullptr);
     EXPECT_FALSE(controller.showBannerAdBG);
+}
+
+TEST_F(BannerTest, WithAdsSwitchedOffNoBannerIsEverOnScreen) {
+    prefs.SetInt("isAdsPlay", 1);
+    AdsController& controller = StartedController();
+    ASSERT_NE(controller.bannerView, nullptr);
+    ASSERT_NE(controller.bannerViewNative, nullptr);
+    BannerPlaces places;
+    ads.Present(places);
+    EXPECT_TRUE(places.positions.empty());
+    controller.ShowBannerNative();  // cross-promotion instead
+    controller.HideBannerNative();
+    ads.Present(places);
+    EXPECT_TRUE(places.positions.empty());
 }
 
 TEST_F(BannerTest, WithAdsSwitchedOffTheNativeShowsCrossPromotionAndItsHideOnlyDeactivatesIt) {

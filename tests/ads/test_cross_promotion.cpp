@@ -4,6 +4,7 @@
 #include "ads/BannerCp.h"
 #include "ads/NativeBanner.h"
 #include "ads/NativeCp.h"
+#include "platform/sdk/AdPresenter.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -122,6 +123,26 @@ TEST_F(CrossPromotionTest, OnlineANativeBannerScreenShowsTheNativeInItsCornerAnd
 
     Screen(*this, false);
     EXPECT_EQ(controller._NativeBannerPostions, AdPosition::BottomLeft);
+}
+
+// The native view was made at the first screen's corner; a screen with the other corner moves it
+// there, so the view and its background, drawn at the position field, stay together.
+TEST_F(CrossPromotionTest, TheNativeViewMovesToEachScreensCornerWithItsBackground) {
+    struct NativePlace : AdPresenter {
+        AdPosition native = AdPosition::Center;
+        void DrawBanner(uint64_t, AdPosition at, float, float h, std::string_view) override {
+            if (h == 250) native = at;
+        }
+        void DrawFullScreenAd(AdFormat, std::string_view) override {}
+    };
+    AdsController& controller = StartedController();
+    NativeBanner& left = Screen(*this, false);
+    left.sceneObject().SetActive(false);
+    Screen(*this, true);
+    NativePlace place;
+    ads.Present(place);
+    EXPECT_EQ(place.native, AdPosition::BottomRight);
+    EXPECT_EQ(controller._NativeBannerPostions, AdPosition::BottomRight);
 }
 
 TEST_F(CrossPromotionTest, OfflineANativeBannerScreenDoesNothingButLeavingItStillHidesCrossPromotion) {

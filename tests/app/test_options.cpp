@@ -51,4 +51,42 @@ TEST(Options, RejectsBadCommandLines) {
     }
 }
 
+TEST(Options, ReadsTheDeviceAndAdsSdkOptions) {
+    auto r = ParseOptions({"--network", "none", "--network-at", "600:lan", "--network-at", "900:carrier",
+                           "--ads-test-mode", "0", "--ad-network-errors", "0.25", "--ad-internal-errors", "0.1",
+                           "--ad-show-failures", "0.5", "--ad-init", "timeout", "--ad-throttle", "3",
+                           "--ad-banner-refresh-s", "0", "--ad-network-check-ms", "50", "--ad-pauses-game",
+                           "--ad-thread-check", "0"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    ASSERT_EQ(o.networkChanges.size(), 2u);
+    EXPECT_EQ(o.networkChanges[0].frame, 600);
+    EXPECT_EQ(o.networkChanges[0].network, "lan");
+    EXPECT_EQ(o.networkChanges[1].network, "carrier");
+    EXPECT_EQ(o.adsTestMode, false);
+    EXPECT_DOUBLE_EQ(o.adNetworkErrors, 0.25);
+    EXPECT_DOUBLE_EQ(o.adShowFailures, 0.5);
+    EXPECT_EQ(o.adInit, "timeout");
+    EXPECT_EQ(o.adThrottle, 3);
+    EXPECT_EQ(o.adBannerRefreshS, 0);
+    EXPECT_EQ(o.adNetworkCheckMs, 50);
+    EXPECT_TRUE(o.adPausesGame);
+    EXPECT_FALSE(o.adThreadCheck);
+    EXPECT_FALSE(ParseOptions({}).options.adsTestMode.has_value());  // the template decides
+}
+
+TEST(Options, SaysWhatEachBadValueShouldBe) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--ad-fill", "1.5"}, "--ad-fill expects a fraction from 0 to 1, not '1.5'"},
+        {{"--frames", "x"}, "--frames expects an integer from 0 to 2147483647, not 'x'"},
+        {{"--network-at", "600"}, "--network-at expects FRAME:none|carrier|lan, not '600'"},
+        {{"--network-at", "x:lan"}, "--network-at expects FRAME:none|carrier|lan, not 'x:lan'"},
+        {{"--network-at", "6:wifi"}, "--network-at expects FRAME:none|carrier|lan, not '6:wifi'"},
+        {{"--network", "wifi"}, "--network expects one of none, carrier, lan, not 'wifi'"},
+        {{"--ad-init", "slow"}, "--ad-init expects one of ready, fail, timeout, not 'slow'"},
+        {{"--ads-test-mode", "2"}, "--ads-test-mode expects an integer from 0 to 1, not '2'"},
+    };
+    for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);
+}
+
 }  // namespace

@@ -76,6 +76,25 @@ TEST_F(RunnerTest, TheLogShowsTheAdsStartUpAndEverySlotLoading) {
     EXPECT_EQ(offlineText.find("Banner ad loaded."), std::string::npos) << offlineText;
 }
 
+TEST_F(RunnerTest, ARunThatStartsOfflineLoadsItsAdsOnceTheNetworkComesBack) {
+    std::string log = (dir / "log.txt").string();
+    ASSERT_EQ(Run("--scene 1 --level 1 --frames 900 --network none --network-at 600:lan --log " + log), 0) << Output();
+    std::ifstream in(log);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    size_t online = text.find("Network: lan from frame 600");
+    ASSERT_NE(online, std::string::npos) << text;
+    EXPECT_EQ(text.find("Reward ad loaded."), text.find("Reward ad loaded.", online)) << text;
+    EXPECT_NE(text.find("Reward ad loaded.", online), std::string::npos) << text;
+    EXPECT_NE(text.find("Banner ad loaded.", online), std::string::npos) << text;
+}
+
+TEST_F(RunnerTest, WithTestModeOffTheDeviceExclusionRuleDecidesFromTheDevice) {
+    ASSERT_EQ(Run("--scene 1 --level 1 --frames 60 --ads-test-mode 0 --api-level 27 --device-model SM-J260F"), 0) << Output();
+    EXPECT_NE(Output().find("This device shows no ads: SM-J260F, API level 27"), std::string::npos) << Output();
+    ASSERT_EQ(Run("--scene 1 --level 1 --frames 60 --api-level 27 --device-model SM-J260F"), 0) << Output();  // test mode: level text empty
+    EXPECT_EQ(Output().find("This device shows no ads"), std::string::npos) << Output();
+}
+
 TEST_F(RunnerTest, BadOptionsExitWithTwoAndBadDataWithOne) {
     EXPECT_EQ(Run("--frames nine"), 2);
     EXPECT_NE(Output().find("usage: shuttle-run"), std::string::npos);

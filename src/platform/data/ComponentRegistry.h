@@ -41,19 +41,30 @@ public:
         };
         return *this;
     }
-    TypeBuilder& Operation(const std::string& name, void (T::*method)()) {
-        type_.operations[name] = [method](Component& c, const Argument&) { (static_cast<T&>(c).*method)(); };
+    // An operation that makes a timed sequence starts it on the component; any other result is
+    // dropped (a readiness test bound to a button is called for its effect).
+    template <class R>
+    TypeBuilder& Operation(const std::string& name, R (T::*method)()) {
+        type_.operations[name] = [method](Component& c, const Argument&) {
+            Run(c, [&] { return (static_cast<T&>(c).*method)(); });
+        };
         return *this;
     }
-    template <class A>
-    TypeBuilder& Operation(const std::string& name, void (T::*method)(A)) {
+    template <class R, class A>
+    TypeBuilder& Operation(const std::string& name, R (T::*method)(A)) {
         type_.operations[name] = [method, name](Component& c, const Argument& argument) {
-            (static_cast<T&>(c).*method)(ConvertArgument<std::remove_cvref_t<A>>(argument, name));
+            Run(c, [&] { return (static_cast<T&>(c).*method)(ConvertArgument<std::remove_cvref_t<A>>(argument, name)); });
         };
         return *this;
     }
 
 private:
+    template <class Call>
+    static void Run(Component& c, Call&& call) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Call>, Sequence>) c.StartSequence(call());
+        else call();
+    }
+
     ComponentType& type_;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
-using Argument = std::variant<std::monostate, int, float, std::string, Ref<SceneObject>>;
+class EventList;
+// An event list argument is shared, so the listeners that pass it copy a pointer, not the list.
+using Argument = std::variant<std::monostate, int, float, std::string, Ref<SceneObject>, std::shared_ptr<const EventList>>;
 using OperationFn = std::function<void(Component&, const Argument&)>;
 
 class EventList {

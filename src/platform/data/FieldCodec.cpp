@@ -73,7 +73,7 @@ void ReadValue(const nlohmann::json& j, Ref<SceneObject>& out, LoadContext& ctx)
 
 // [{"target": "Canvas/Menu", "component": "LevelsGUI", "operation": "LoadLevel", "argument": 3}]
 // "component" is optional (first component of the target that has the operation); "argument"
-// is an integer, a number, a string or {"object": "path"}.
+// is an integer, a number, a string, {"object": "path"} or {"listeners": [...]}, an event list.
 void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
     if (!j.is_array()) ctx.Fail("expected a list of listeners");
     for (size_t i = 0; i < j.size(); ++i) {
@@ -100,9 +100,16 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
                 argument = a.get<std::string>();
             } else if (a.is_object() && a.contains("object") && a["object"].is_string()) {
                 argument = Ref<SceneObject>();
+            } else if (a.is_object() && a.size() == 1 && a.contains("listeners")) {
+                // An event list handed to the operation; its own listeners resolve with this scene.
+                auto list = std::make_shared<EventList>();
+                PointerScope argScope(ctx, "argument");
+                PointerScope listScope(ctx, "listeners");
+                ReadValue(a["listeners"], *list, ctx);
+                argument = std::shared_ptr<const EventList>(std::move(list));
             } else {
                 PointerScope argScope(ctx, "argument");
-                ctx.Fail("expected an integer, a number, a string or {\"object\": path}");
+                ctx.Fail("expected an integer, a number, a string, {\"object\": path} or {\"listeners\": [...]}");
             }
         }
         ctx.fixups.push_back([&out, &ctx, l, component, argument, where = ctx.pointer]() mutable {

@@ -125,7 +125,7 @@ A ConvertArgument(const Argument& argument, const std::string& operation) {
     } else if constexpr (std::is_same_v<A, SceneObject*>) {
         if (auto* value = std::get_if<Ref<SceneObject>>(&argument)) return value->get();
     } else if constexpr (std::is_same_v<A, EventList>) {
-        static_assert(!sizeof(A), "event lists are passed by pointer");
+        if (auto* list = std::get_if<std::shared_ptr<const EventList>>(&argument); list && *list) return **list;
     }
     throw std::invalid_argument("operation '" + operation + "' got an argument of the wrong type");
 }

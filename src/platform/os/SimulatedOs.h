@@ -3,6 +3,7 @@
 // which differ in how they open addresses and where the memory size comes from.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "platform/os/OsServices.h"
@@ -11,7 +12,8 @@
 
 class SimulatedOs : public OsServices {
 public:
-    NetworkReachability internetReachability() const override { return network_; }
+    // Safe from any thread: the ads SDK reads it on its worker.
+    NetworkReachability internetReachability() const override { return network_.load(); }
     const std::string& deviceModel() const override { return deviceModel_; }
     int systemMemorySizeMb() const override { return memoryMb_; }
     SimulatedJavaBridge& javaBridge() override { return bridge_; }
@@ -30,7 +32,7 @@ protected:
     SimulatedOs(const SimulatedDevice& device, int memoryMb);
 
 private:
-    NetworkReachability network_;
+    std::atomic<NetworkReachability> network_;
     std::string deviceModel_;
     int memoryMb_;
     SimulatedJavaBridge bridge_;

@@ -10,6 +10,7 @@ const char* AdFailureCodeName(AdFailureCode code) {
         case AdFailureCode::AdNotReady: return "AdNotReady";
         case AdFailureCode::AnotherAdShowing: return "AnotherAdShowing";
         case AdFailureCode::AdExpired: return "AdExpired";
+        case AdFailureCode::TooManyRequests: return "TooManyRequests";
     }
     return "Unknown";
 }

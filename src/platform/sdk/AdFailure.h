@@ -13,6 +13,7 @@ enum class AdFailureCode {
     AdNotReady = 5,
     AnotherAdShowing = 6,
     AdExpired = 7,
+    TooManyRequests = 8,
 };
 
 const char* AdFailureCodeName(AdFailureCode code);

@@ -26,6 +26,7 @@ public:
     struct Event {
         AdEvent kind = AdEvent::Loaded;
         uint64_t loadGeneration = 0;  // load events only: the request they answer
+        bool refresh = false;         // load events of a banner's refresh: a failure keeps the shown ad
         AdFailure error;
         PaidAmount value;
         Reward reward;
@@ -55,6 +56,7 @@ public:
     bool visible = true;                 // banners
     bool impressionRecorded = false;     // banners: the paid event of the current load was sent
     bool shown = false;                  // full-screen ads show once
+    bool closePending = false;           // closed, but its closed event not delivered yet
     bool destroyed = false;
 
     template <class Fn>

@@ -16,6 +16,10 @@ const AdsSdkSettings& AdsSdk::settings() const { return core_->settings(); }
 SdkClock& AdsSdk::clock() { return core_->clock(); }
 bool AdsSdk::CloseFullScreenAd() { return core_->CloseFullScreenAd(); }
 bool AdsSdk::IsFullScreenAdOpen() const { return core_->IsFullScreenAdOpen(); }
+bool AdsSdk::HoldsAppInBackground() const { return settings().pausesAppWhileOpen && core_->IsFullScreenAdOpen(); }
+void AdsSdk::WatchNetwork(std::function<bool()> reachable) { core_->WatchNetwork(std::move(reachable)); }
+int AdsSdk::ShowCount(AdFormat format) const { return core_->ShowCount(format); }
+int AdsSdk::OpenAdsDestroyed() const { return core_->OpenAdsDestroyed(); }
 void AdsSdk::ClickBanner(uint64_t bannerId) { core_->ClickBanner(bannerId); }
 void AdsSdk::Present(AdPresenter& presenter) const { core_->Present(presenter); }
 int AdsSdk::LiveBannerViewCount() const { return core_->LiveBannerViewCount(); }

@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "platform/sdk/AdEvent.h"
+#include "platform/sdk/AdFormat.h"
 #include "platform/sdk/AdPresenter.h"
 #include "platform/sdk/AdsSdkSettings.h"
 #include "platform/sdk/EventScript.h"
@@ -53,9 +54,20 @@ public:
     const AdsSdkSettings& settings() const;  // includes the sample unit identifiers of test mode
     SdkClock& clock();
 
+    // The device's network as the SDK reads it on its worker thread (so `reachable` must be safe
+    // to call from any thread). Unset, the SDK takes the network to be always up.
+    void WatchNetwork(std::function<bool()> reachable);
+
     // The player closes the open full-screen ad; false when none is open.
     bool CloseFullScreenAd();
     bool IsFullScreenAdOpen() const;
+    // With AdsSdkSettings::pausesAppWhileOpen: a full-screen ad is open, so the app is in the
+    // background (the game's frames stop; real time and the SDK's clock go on).
+    bool HoldsAppInBackground() const;
+    // Full-screen ads shown (opened) so far, of one format; and ads destroyed while on screen
+    // (from their show until their closed event was delivered), which should never happen.
+    int ShowCount(AdFormat format) const;
+    int OpenAdsDestroyed() const;
     // The player taps a visible loaded banner (ids come from Present and BannerView::id()).
     void ClickBanner(uint64_t bannerId);
     void Present(AdPresenter& presenter) const;

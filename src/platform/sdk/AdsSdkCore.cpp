@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -55,6 +56,7 @@ std::chrono::milliseconds NonNegative(std::chrono::milliseconds value, const cha
 
 AdsSdkSettings AdsSdkCore::Sanitized(AdsSdkSettings s) {
     s.fillRate = Clamped(s.fillRate, "fillRate");
+    s.showFailureRate = Clamped(s.showFailureRate, "showFailureRate");
     s.networkErrorRate = Clamped(s.networkErrorRate, "networkErrorRate");
     s.internalErrorRate = Clamped(s.internalErrorRate, "internalErrorRate");
     if (s.networkErrorRate + s.internalErrorRate > 1) {
@@ -67,6 +69,13 @@ AdsSdkSettings AdsSdkCore::Sanitized(AdsSdkSettings s) {
     s.eventLatency = NonNegative(s.eventLatency, "eventLatency");
     s.autoCloseAfter = NonNegative(s.autoCloseAfter, "autoCloseAfter");
     s.adExpiry = NonNegative(s.adExpiry, "adExpiry");
+    s.networkCheckInterval = NonNegative(s.networkCheckInterval, "networkCheckInterval");
+    s.bannerRefreshInterval = NonNegative(s.bannerRefreshInterval, "bannerRefreshInterval");
+    s.throttleWindow = NonNegative(s.throttleWindow, "throttleWindow");
+    if (s.throttleFailures < 0) {
+        Log::Warning("Ads SDK: throttleFailures is negative; no throttling");
+        s.throttleFailures = 0;
+    }
     if (!(s.pixelDensity > 0)) {
         Log::Warning("Ads SDK: pixelDensity must be positive; using 1");
         s.pixelDensity = 1;
@@ -82,14 +91,30 @@ AdsSdkCore::AdsSdkCore(AdsSdkSettings settings, std::shared_ptr<SdkClock> clock)
 
 void AdsSdkCore::Shutdown() { worker_.Stop(); }
 
+void AdsSdkCore::CheckThread(const char* call) {
+    if (!settings_.reportOffThreadCalls || std::this_thread::get_id() == ownerThread_) return;
+    if (offThreadReported_.exchange(true)) return;
+    Log::Error(std::string("Ads SDK: ") + call +
+               " was called from a thread other than the main thread; the SDK expects every call there");
+}
+
 void AdsSdkCore::Initialize(std::function<void(const StartupStatus&)> onComplete) {
-    if (!onComplete) return;
-    worker_.Schedule(clock_->Now() + settings_.initLatency, [onComplete = std::move(onComplete)] {
-        onComplete(StartupStatus{true, "Simulated ads SDK ready."});
+    CheckThread("Initialize");
+    if (!onComplete || settings_.startup == AdsSdkSettings::Startup::TimesOut) return;  // never completes
+    const bool ready = settings_.startup == AdsSdkSettings::Startup::Ready;
+    worker_.Schedule(clock_->Now() + settings_.initLatency, [ready, onComplete = std::move(onComplete)] {
+        onComplete(ready ? StartupStatus{true, "Simulated ads SDK ready."}
+                         : StartupStatus{false, "The ads SDK could not start: the app's configuration was refused."});
     });
 }
 
+void AdsSdkCore::WatchNetwork(std::function<bool()> reachable) {
+    std::lock_guard lock(mutex_);
+    networkReachable_ = std::move(reachable);
+}
+
 std::shared_ptr<AdObject> AdsSdkCore::Create(AdFormat format, std::string unitId, BannerSize size, AdPosition position) {
+    CheckThread("creating an ad");
     std::lock_guard lock(mutex_);
     auto ad = std::make_shared<AdObject>(nextAdId_++, format, std::move(unitId), size, position);
     if (format == AdFormat::Banner) banners_.push_back(ad);
@@ -115,20 +140,36 @@ AdsSdkCore::Millis AdsSdkCore::DrawLatencyLocked() {
 }
 
 void AdsSdkCore::Load(const std::shared_ptr<AdObject>& ad) {
+    CheckThread("Load");
     std::lock_guard lock(mutex_);
     if (ad->destroyed) {
         Log::Warning("Ads SDK: Load on a destroyed " + std::string(AdFormatName(ad->format)) + " ad; ignored");
         return;
     }
+    StartLoadLocked(ad, false);
+}
+
+void AdsSdkCore::StartLoadLocked(const std::shared_ptr<AdObject>& ad, bool refresh) {
     AdObject::Event event;
     event.loadGeneration = ++ad->loadGeneration;
-    ad->loadState = AdObject::LoadState::Loading;
-    ad->impressionRecorded = false;
+    event.refresh = refresh;
+    // A refreshing banner goes on showing its ad until the new one arrives.
+    if (!(refresh && ad->loadState == AdObject::LoadState::Loaded)) ad->loadState = AdObject::LoadState::Loading;
+    ad->impressionRecorded = refresh && ad->impressionRecorded;
 
     LoadOutcome outcome = LoadOutcome::InvalidRequest;
     Millis latency{0};
     if (ad->shown) {
         event.error = {AdFailureCode::InvalidRequest, "This ad object has already been shown; create a new one."};
+        latency = settings_.eventLatency;
+    } else if (!NetworkUpLocked()) {
+        outcome = LoadOutcome::NetworkError;
+        latency = settings_.eventLatency;
+    } else if (ThrottledLocked(ad->unitId)) {
+        event.error = {AdFailureCode::TooManyRequests,
+                       "Too many requests: loads of this ad unit failed " + std::to_string(settings_.throttleFailures) +
+                           " times within " + std::to_string(settings_.throttleWindow.count() / 1000) +
+                           " s; try again later."};
         latency = settings_.eventLatency;
     } else if (!IsWellFormedUnitId(ad->unitId)) {
         // Refused before it reaches the network, so it consumes no scripted outcome.
@@ -150,14 +191,74 @@ void AdsSdkCore::Load(const std::shared_ptr<AdObject>& ad) {
         if (event.error.message().empty()) event.error = LoadError(outcome, ad->unitId);
     }
     EmitLocked(ad, std::move(event), latency);
+    loadsUnderWay_.emplace_back(ad, ad->loadGeneration);
+    WatchLoadsLocked();
+}
+
+void AdsSdkCore::WatchLoadsLocked() {
+    if (networkCheckScheduled_ || !networkReachable_ || settings_.networkCheckInterval.count() == 0) return;
+    networkCheckScheduled_ = true;
+    worker_.Schedule(clock_->Now() + settings_.networkCheckInterval, [this] {
+        std::lock_guard lock(mutex_);
+        networkCheckScheduled_ = false;
+        CheckNetworkLocked();
+    });
+}
+
+void AdsSdkCore::CheckNetworkLocked() {
+    std::erase_if(loadsUnderWay_, [](const auto& load) {
+        return load.first->destroyed || load.first->loadGeneration != load.second;
+    });
+    if (!NetworkUpLocked()) {
+        for (auto& [ad, generation] : std::exchange(loadsUnderWay_, {})) {
+            AdObject::Event event;
+            event.kind = AdEvent::FailedToLoad;
+            event.loadGeneration = ++ad->loadGeneration;  // the request's own answer is now stale
+            event.error = LoadError(LoadOutcome::NetworkError, ad->unitId);
+            EmitLocked(ad, std::move(event), settings_.eventLatency);
+        }
+    }
+    if (!loadsUnderWay_.empty()) WatchLoadsLocked();
+}
+
+bool AdsSdkCore::ThrottledLocked(const std::string& unitId) {
+    if (settings_.throttleFailures == 0) return false;
+    auto found = recentFailures_.find(unitId);
+    if (found == recentFailures_.end()) return false;
+    std::deque<Millis>& times = found->second;
+    while (!times.empty() && clock_->Now() - times.front() >= settings_.throttleWindow) times.pop_front();
+    return static_cast<int>(times.size()) >= settings_.throttleFailures;
+}
+
+void AdsSdkCore::NoteFailureLocked(const std::string& unitId) {
+    if (settings_.throttleFailures == 0) return;
+    std::deque<Millis>& times = recentFailures_[unitId];
+    times.push_back(clock_->Now());
+    if (static_cast<int>(times.size()) > settings_.throttleFailures) times.pop_front();
+}
+
+void AdsSdkCore::ScheduleRefreshLocked(const std::shared_ptr<AdObject>& ad) {
+    if (settings_.bannerRefreshInterval.count() == 0) return;
+    const uint64_t generation = ad->loadGeneration;
+    worker_.Schedule(clock_->Now() + settings_.bannerRefreshInterval, [this, ad, generation] {
+        std::lock_guard lock(mutex_);
+        if (ad->destroyed || ad->loadGeneration != generation) return;  // loaded anew by the app meanwhile
+        if (ad->visible) StartLoadLocked(ad, true);
+        else ScheduleRefreshLocked(ad);  // hidden banners wait for their next turn
+    });
 }
 
 void AdsSdkCore::Destroy(const std::shared_ptr<AdObject>& ad) {
+    CheckThread("Destroy");
     ad->StopHandlers();  // waits for a handler of this ad that is running right now
     std::lock_guard lock(mutex_);
     if (ad->destroyed) return;
     ad->destroyed = true;
     std::erase(banners_, ad);
+    if (openAd_ == ad || ad->closePending) {
+        ++openAdsDestroyed_;
+        Log::Warning("Ads SDK: a " + std::string(AdFormatName(ad->format)) + " ad was destroyed while on screen");
+    }
     if (openAd_ == ad) openAd_.reset();
 }
 
@@ -168,6 +269,7 @@ void AdsSdkCore::RecordImpressionLocked(const std::shared_ptr<AdObject>& ad) {
 }
 
 void AdsSdkCore::SetBannerVisible(const std::shared_ptr<AdObject>& ad, bool visible) {
+    CheckThread(visible ? "Show" : "Hide");
     std::lock_guard lock(mutex_);
     if (ad->destroyed) return;
     ad->visible = visible;
@@ -175,6 +277,7 @@ void AdsSdkCore::SetBannerVisible(const std::shared_ptr<AdObject>& ad, bool visi
 }
 
 void AdsSdkCore::SetBannerPosition(AdObject& ad, AdPosition position) {
+    CheckThread("SetPosition");
     std::lock_guard lock(mutex_);
     ad.position = position;
 }
@@ -204,6 +307,7 @@ bool AdsSdkCore::IsLoaded(const AdObject& ad) const {
 }
 
 void AdsSdkCore::Show(const std::shared_ptr<AdObject>& ad) {
+    CheckThread("Show");
     std::lock_guard lock(mutex_);
     if (ad->destroyed) {
         Log::Warning("Ads SDK: Show on a destroyed " + std::string(AdFormatName(ad->format)) + " ad; ignored");
@@ -218,6 +322,8 @@ void AdsSdkCore::Show(const std::shared_ptr<AdObject>& ad) {
         refusal = AdFailure(AdFailureCode::AdExpired, "The ad has expired; load a new one.");
     } else if (openAd_) {
         refusal = AdFailure(AdFailureCode::AnotherAdShowing, "Another full-screen ad is already showing.");
+    } else if (settings_.showFailureRate > 0 && NextUniformLocked() < settings_.showFailureRate) {
+        refusal = AdFailure(AdFailureCode::InternalError, "The ad could not be shown: its content failed to render.");
     }
     if (refusal) {
         AdObject::Event event;
@@ -228,6 +334,7 @@ void AdsSdkCore::Show(const std::shared_ptr<AdObject>& ad) {
     }
     ad->shown = true;
     openAd_ = ad;
+    ++showCounts_[static_cast<size_t>(ad->format)];
     uint64_t show = ++showCount_;
     EmitLocked(ad, AdEvent::Opening, settings_.eventLatency);
     EmitLocked(ad, AdEvent::Paid, settings_.eventLatency);
@@ -243,6 +350,7 @@ void AdsSdkCore::CloseLocked() {
     std::shared_ptr<AdObject> ad = std::move(openAd_);
     openAd_.reset();
     if (ad->format == AdFormat::Rewarded) EmitLocked(ad, AdEvent::RewardEarned, settings_.eventLatency);
+    ad->closePending = true;
     EmitLocked(ad, AdEvent::Closed, settings_.eventLatency);
 }
 
@@ -256,6 +364,16 @@ bool AdsSdkCore::CloseFullScreenAd() {
 bool AdsSdkCore::IsFullScreenAdOpen() const {
     std::lock_guard lock(mutex_);
     return openAd_ != nullptr;
+}
+
+int AdsSdkCore::ShowCount(AdFormat format) const {
+    std::lock_guard lock(mutex_);
+    return showCounts_[static_cast<size_t>(format)];
+}
+
+int AdsSdkCore::OpenAdsDestroyed() const {
+    std::lock_guard lock(mutex_);
+    return openAdsDestroyed_;
 }
 
 void AdsSdkCore::Present(AdPresenter& presenter) const {
@@ -309,14 +427,19 @@ void AdsSdkCore::EmitLocked(const std::shared_ptr<AdObject>& ad, AdObject::Event
 
 bool AdsSdkCore::ApplyLocked(const std::shared_ptr<AdObject>& ad, const AdObject::Event& event) {
     if (ad->destroyed) return false;
+    if (event.kind == AdEvent::Closed) ad->closePending = false;
     bool loadEvent = event.kind == AdEvent::Loaded || event.kind == AdEvent::FailedToLoad;
     if (!loadEvent) return true;
     if (event.loadGeneration != ad->loadGeneration) return false;  // a newer Load replaced this request
+    std::erase_if(loadsUnderWay_, [&](const auto& load) { return load.first == ad; });
+    if (ad->format == AdFormat::Banner) ScheduleRefreshLocked(ad);
     if (event.kind == AdEvent::FailedToLoad) {
-        ad->loadState = AdObject::LoadState::Failed;
+        if (event.error.code() != AdFailureCode::TooManyRequests) NoteFailureLocked(ad->unitId);
+        if (!(event.refresh && ad->loadState == AdObject::LoadState::Loaded)) ad->loadState = AdObject::LoadState::Failed;
         return true;
     }
-    if (ad->loadState != AdObject::LoadState::Loaded) ad->loadedAt = clock_->Now();
+    if (ad->loadState != AdObject::LoadState::Loaded || event.refresh) ad->loadedAt = clock_->Now();
+    if (event.refresh) ad->impressionRecorded = false;  // the new ad's own impression
     ad->loadState = AdObject::LoadState::Loaded;
     if (ad->format == AdFormat::Banner) RecordImpressionLocked(ad);
     return true;

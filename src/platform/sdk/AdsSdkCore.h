@@ -9,6 +9,9 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <map>
+#include <thread>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,6 +44,7 @@ public:
     MainThreadExecutor& executor() { return executor_; }
 
     void Initialize(std::function<void(const StartupStatus&)> onComplete);
+    void WatchNetwork(std::function<bool()> reachable);
 
     std::shared_ptr<AdObject> Create(AdFormat format, std::string unitId, BannerSize size, AdPosition position);
     void Load(const std::shared_ptr<AdObject>& ad);
@@ -55,6 +59,8 @@ public:
     void Show(const std::shared_ptr<AdObject>& ad);
     bool CloseFullScreenAd();
     bool IsFullScreenAdOpen() const;
+    int ShowCount(AdFormat format) const;
+    int OpenAdsDestroyed() const;
 
     void Present(AdPresenter& presenter) const;
 
@@ -69,6 +75,16 @@ private:
     };
 
     static AdsSdkSettings Sanitized(AdsSdkSettings settings);
+    // Logs, once per SDK, a call made on a thread other than the one that made the SDK.
+    void CheckThread(const char* call);
+    bool NetworkUpLocked() const { return !networkReachable_ || networkReachable_(); }
+    void StartLoadLocked(const std::shared_ptr<AdObject>& ad, bool refresh);
+    // Fails every load under way when the network is down; runs while loads are under way.
+    void WatchLoadsLocked();
+    void CheckNetworkLocked();
+    void ScheduleRefreshLocked(const std::shared_ptr<AdObject>& ad);
+    bool ThrottledLocked(const std::string& unitId);
+    void NoteFailureLocked(const std::string& unitId);
     double NextUniformLocked();
     LoadOutcome DrawOutcomeLocked();
     Millis DrawLatencyLocked();
@@ -94,6 +110,14 @@ private:
     uint64_t showCount_ = 0;  // tells an auto-close which show it belongs to
     std::deque<ScriptedLoad> scriptedLoads_;
     std::array<std::deque<EventScript>, kAdEventCount> scriptedEvents_;
+    std::function<bool()> networkReachable_;
+    std::vector<std::pair<std::shared_ptr<AdObject>, uint64_t>> loadsUnderWay_;  // ad, load generation
+    bool networkCheckScheduled_ = false;
+    std::map<std::string, std::deque<Millis>> recentFailures_;  // by unit: when its loads failed
+    std::array<int, 3> showCounts_{};                           // by AdFormat
+    int openAdsDestroyed_ = 0;
+    const std::thread::id ownerThread_ = std::this_thread::get_id();
+    std::atomic<bool> offThreadReported_{false};
 
     SdkWorker worker_;  // last: stopped before the state its tasks use goes away
 };

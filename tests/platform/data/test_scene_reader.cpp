@@ -31,6 +31,17 @@ public:
         t.Field("probe", &Probe::probe).Field("onPress", &Probe::onPress);
         t.Operation("Add", &Probe::Add).Operation("Rename", &Probe::Rename).Operation("Bump", &Probe::Bump);
         t.Operation("SetFlag", &Probe::SetFlag).Operation("SetSide", &Probe::SetSide);
+        t.Operation("Hand", &Probe::Hand).Operation("BumpLater", &Probe::BumpLater);
+    }
+    // Takes an event list and calls it twice.
+    void Hand(const EventList& listeners) {
+        listeners.Invoke();
+        listeners.Invoke();
+    }
+    // A timed sequence: bound to an event list, it runs on the component.
+    Sequence BumpLater() {
+        co_await NextFrame();
+        ++count;
     }
     void Add(int n) { count += n; }
     void Rename(std::string name) { label = std::move(name); }
@@ -124,7 +135,10 @@ TEST_F(ReaderTest, EventListsCallOperationsWithTheirArgument) {
     ASSERT_TRUE(engine.LoadSceneNow("Events"));
     Probe& counter = ProbeAt("Counter");
     ProbeAt("Button").onPress.Invoke();
-    EXPECT_EQ(counter.count, 3);
+    EXPECT_EQ(counter.count, 23);  // 2, 1, and 10 twice from the event list handed over
+    engine.RunFrame(0.016f);
+    engine.RunFrame(0.016f);
+    EXPECT_EQ(counter.count, 24);  // the timed sequence ran
     EXPECT_EQ(counter.label, "pressed");
     EXPECT_TRUE(counter.flag);  // 1 for true
     EXPECT_EQ(counter.side, Side::Right);  // an enumerator by its number
