@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/sdk/BannerView.h"
@@ -520,4 +521,168 @@ TEST_F(AdsSdkTest, AdObjectsMayOutliveTheSdk) {
     EXPECT_FALSE(rewarded->IsLoaded());
     banner.reset();
     rewarded.reset();
+}
+
+// ---- closer to the real SDKs ----
+
+TEST_F(AdsSdkTest, TheSdkReadsTheNetworkItselfAndALoadUnderWayWhenItDropsFailsWithANetworkError) {
+    std::atomic<bool> online{true};
+    ads->WatchNetwork([&] { return online.load(); });
+    InterstitialAd during(*ads, ads->settings().testInterstitialUnitId);
+    recorder.Attach(during, "during");
+    during.Load(LoadOptions{});
+    Step(100ms);
+    online = false;
+    Step(150ms);  // the next network check finds it down
+    ASSERT_EQ(recorder.Sequence(), Strings{"during:failed to load"});
+    EXPECT_EQ(recorder.Entries()[0].error, AdFailureCode::NetworkError);
+    Step(500ms);  // the request's own answer never comes
+    EXPECT_EQ(recorder.Count("loaded"), 0);
+    EXPECT_FALSE(during.IsLoaded());
+
+    InterstitialAd offline(*ads, ads->settings().testInterstitialUnitId);
+    recorder.Attach(offline, "offline");
+    offline.Load(LoadOptions{});
+    Step(50ms);
+    EXPECT_EQ(recorder.Sequence().back(), "offline:failed to load");
+    online = true;
+    offline.Load(LoadOptions{});
+    Step(400ms);
+    EXPECT_TRUE(offline.IsLoaded());
+}
+
+TEST_F(AdsSdkTest, WithPausingOnAnOpenFullScreenAdHoldsTheAppInTheBackgroundUntilItCloses) {
+    AdsSdkSettings settings = FixedLatencies();
+    settings.pausesAppWhileOpen = true;
+    Start(settings);
+    auto ad = LoadedRewarded("r");
+    EXPECT_FALSE(ads->HoldsAppInBackground());
+    ad->Show();
+    EXPECT_TRUE(ads->HoldsAppInBackground());
+    ads->CloseFullScreenAd();
+    EXPECT_FALSE(ads->HoldsAppInBackground());
+
+    Start(FixedLatencies());  // off by default
+    auto other = LoadedRewarded("o");
+    other->Show();
+    EXPECT_TRUE(ads->IsFullScreenAdOpen());
+    EXPECT_FALSE(ads->HoldsAppInBackground());
+}
+
+TEST_F(AdsSdkTest, VisibleBannersRefreshOnTheSdksTimerAndAFailedOneIsRetried) {
+    AdsSdkSettings settings = FixedLatencies();
+    settings.bannerRefreshInterval = 10s;
+    Start(settings);
+    BannerView banner(*ads, ads->settings().testBannerUnitId, BannerSize::Banner(), AdPosition::Top);
+    recorder.Attach(banner, "b");
+    ads->ScriptNextLoad(LoadOutcome::NoFill);
+    banner.Load(LoadOptions{});
+    Step(400ms);
+    EXPECT_EQ(recorder.Sequence(), Strings{"b:failed to load"});
+    Step(10500ms, 100ms);  // retried by the refresh 10 s after the failure
+    EXPECT_EQ(recorder.Sequence(), (Strings{"b:failed to load", "b:loaded", "b:paid"}));
+    Step(10200ms, 100ms);  // a new ad, with its own impression
+    EXPECT_EQ(recorder.Count("loaded"), 2);
+    EXPECT_EQ(recorder.Count("paid"), 2);
+
+    banner.Hide();  // hidden banners wait
+    Step(30s, 100ms);
+    EXPECT_EQ(recorder.Count("loaded"), 2);
+    banner.Show();
+    Step(11s, 100ms);
+    EXPECT_EQ(recorder.Count("loaded"), 3);
+}
+
+TEST_F(AdsSdkTest, RepeatedFailedLoadsOfOneUnitAreThrottledWithTooManyRequests) {
+    AdsSdkSettings settings = FixedLatencies();
+    settings.throttleFailures = 2;
+    settings.throttleWindow = 10s;
+    Start(settings);
+    InterstitialAd ad(*ads, ads->settings().testInterstitialUnitId);
+    RewardedAd other(*ads, ads->settings().testRewardedUnitId);
+    recorder.Attach(ad, "i");
+    recorder.Attach(other, "r");
+    for (int i = 0; i < 2; ++i) {
+        ads->ScriptNextLoad(LoadOutcome::NoFill);
+        ad.Load(LoadOptions{});
+        Step(400ms);
+    }
+    ad.Load(LoadOptions{});  // throttled: at once, without using the script below
+    ads->ScriptNextLoad(LoadOutcome::Fill);
+    Step(50ms);
+    ASSERT_EQ(recorder.Sequence().back(), "i:failed to load");
+    EXPECT_EQ(recorder.Entries().back().error, AdFailureCode::TooManyRequests);
+    EXPECT_NE(recorder.Entries().back().errorText.find("Too many requests"), std::string::npos);
+    other.Load(LoadOptions{});  // another unit is not throttled
+    Step(400ms);
+    EXPECT_TRUE(other.IsLoaded());
+
+    Step(10s, 100ms);  // the window has passed
+    ad.Load(LoadOptions{});
+    Step(400ms);
+    EXPECT_TRUE(ad.IsLoaded());
+}
+
+struct StartupCase {
+    const char* name;
+    AdsSdkSettings::Startup startup;
+    int callbacks;
+    bool ready;
+};
+
+class AdsSdkStartupTest : public AdsSdkTest, public ::testing::WithParamInterface<StartupCase> {};
+
+TEST_P(AdsSdkStartupTest, InitialisationEndsAsSet) {
+    AdsSdkSettings settings = FixedLatencies();
+    settings.startup = GetParam().startup;
+    Start(settings);
+    std::atomic<int> callbacks{0};
+    std::atomic<bool> ready{false};
+    ads->Initialize([&](const StartupStatus& status) {
+        ready = status.ready;
+        ++callbacks;
+    });
+    Step(10s, 100ms);
+    EXPECT_EQ(callbacks, GetParam().callbacks);
+    EXPECT_EQ(ready, GetParam().ready);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdsSdkStartupTest,
+                         ::testing::Values(StartupCase{"Ready", AdsSdkSettings::Startup::Ready, 1, true},
+                                           StartupCase{"Fails", AdsSdkSettings::Startup::Fails, 1, false},
+                                           StartupCase{"TimesOut", AdsSdkSettings::Startup::TimesOut, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsSdkTest, ShowFailuresFollowTheirOwnRate) {
+    AdsSdkSettings settings = FixedLatencies();
+    settings.showFailureRate = 1;
+    Start(settings);
+    auto ad = LoadedInterstitial("i");
+    recorder.Clear();
+    ad->Show();
+    EXPECT_FALSE(ads->IsFullScreenAdOpen());
+    Step(50ms);
+    ASSERT_EQ(recorder.Sequence(), Strings{"i:failed to show"});
+    EXPECT_EQ(recorder.Entries()[0].error, AdFailureCode::InternalError);
+    EXPECT_TRUE(ad->IsLoaded());  // it may still be shown later
+}
+
+TEST_F(AdsSdkTest, ACallFromAnotherThreadIsLoggedAtErrorLevelOnce) {
+    LogCapture log;
+    InterstitialAd ad(*ads, ads->settings().testInterstitialUnitId);
+    std::thread([&] {
+        ad.Load(LoadOptions{});
+        ad.Load(LoadOptions{});
+    }).join();
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Ads SDK: Load was called from a thread other than the main thread", LogLevel::Error));
+    Step(400ms);
+    EXPECT_TRUE(ad.IsLoaded());  // reported, and still served
+
+    AdsSdkSettings quiet = FixedLatencies();
+    quiet.reportOffThreadCalls = false;
+    Start(quiet);
+    InterstitialAd other(*ads, ads->settings().testInterstitialUnitId);
+    std::thread([&] { other.Load(LoadOptions{}); }).join();
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
 }
