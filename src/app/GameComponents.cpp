@@ -1,6 +1,10 @@
 #include "app/GameComponents.h"
 
 #include "ads/AdsComponents.h"
+#include "ambience/AICarScript.h"
+#include "ambience/AIWheelScript.h"
+#include "ambience/PathScript.h"
+#include "ambience/SunController.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
@@ -69,6 +73,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<CharacterMovement>("CharacterMovement");
     registry.Register<animplayer>("animplayer");
     registry.Register<NewBehaviourScript>("NewBehaviourScript");
+    // World ambience: traffic and the day-and-night clock.
+    registry.Register<AICarScript>("AICarScript");
+    registry.Register<AIWheelScript>("AIWheelScript");
+    registry.Register<PathScript>("PathScript");
+    registry.Register<SunController>("SunController");
     // Advertising, cross-promotion and the UI they use.
     RegisterAdsComponents(registry);
 }

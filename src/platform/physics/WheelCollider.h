@@ -28,6 +28,7 @@ public:
     float rpm() const { return state_.rpm; }
     bool isGrounded() const { return state_.grounded; }
     Pose worldPose() const { return state_.pose; }
+    Vec3 contactPoint() const { return state_.contactPoint; }  // valid while grounded
 
     void OnEnabled() override;
     void OnDisabled() override;

@@ -10,6 +10,7 @@
 struct Material {
     std::string name;
     Color color = Color::White();
+    Color emission = Color::Black();  // added to the lit colour while "_EMISSION" is on
     std::string shader = "standard";
     std::set<std::string, std::less<>> keywords;
 

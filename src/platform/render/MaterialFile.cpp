@@ -9,15 +9,20 @@ std::shared_ptr<Material> LoadMaterialFile(const DataFile& file) {
     if (json.is_discarded() || !json.is_object()) throw std::runtime_error("'" + path + "' is not a material");
     auto material = std::make_shared<Material>();
     material->name = path;
-    const auto& color = json.value("color", nlohmann::json::array({1, 1, 1, 1}));
-    if (!color.is_array() || color.size() < 3 || color.size() > 4)
-        throw std::runtime_error("'" + path + "': color: expected [r, g, b] or [r, g, b, a]");
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < color.size(); ++i) {
-        if (!color[i].is_number()) throw std::runtime_error("'" + path + "': color: expected numbers");
-        c[i] = color[i].get<float>();
-    }
-    material->color = {c[0], c[1], c[2], c[3]};
+    auto readColor = [&](const char* key, Color fallback) {
+        if (!json.contains(key)) return fallback;
+        const auto& color = json[key];
+        if (!color.is_array() || color.size() < 3 || color.size() > 4)
+            throw std::runtime_error("'" + path + "': " + key + ": expected [r, g, b] or [r, g, b, a]");
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < color.size(); ++i) {
+            if (!color[i].is_number()) throw std::runtime_error("'" + path + "': " + key + ": expected numbers");
+            c[i] = color[i].get<float>();
+        }
+        return Color{c[0], c[1], c[2], c[3]};
+    };
+    material->color = readColor("color", Color::White());
+    material->emission = readColor("emission", Color::Black());
     if (json.contains("shader") && json["shader"].is_string()) material->shader = json["shader"].get<std::string>();
     for (const auto& k : json.value("keywords", nlohmann::json::array()))
         if (k.is_string()) material->EnableKeyword(k.get<std::string>());

@@ -1,4 +1,5 @@
-// Material files of the data folder: {"color": [r, g, b, a], "shader": name, "keywords": [...]}.
+// Material files of the data folder: {"color": [r, g, b, a], "emission": [r, g, b], "shader": name,
+// "keywords": [...]}. The emission glows only while the keyword "_EMISSION" is on.
 #pragma once
 
 #include <memory>

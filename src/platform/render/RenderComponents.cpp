@@ -1,4 +1,6 @@
 // Field tables and the small behaviours of Camera, Light and Animator.
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -8,7 +10,21 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
     type.Field("fieldOfView", &Camera::fieldOfView).Field("depth", &Camera::depth);
 }
 
-void Light::Describe(TypeBuilder<Light>& type) { type.Field("intensity", &Light::intensity).Field("color", &Light::color); }
+void Light::Describe(TypeBuilder<Light>& type) {
+    type.Field("intensity", &Light::intensity)
+        .Field("color", &Light::color)
+        .Field("lightType", &Light::lightType)
+        .Field("range", &Light::range);
+}
+
+void Light::OnCreate() {
+    if (lightType == "point") kind_ = Kind::Point;
+    else if (lightType == "directional") kind_ = Kind::Directional;
+    else {
+        kind_ = Kind::Directional;
+        Log::Warning("Light on '" + sceneObject().Path() + "': unknown lightType '" + lightType + "' (directional or point); taken as directional");
+    }
+}
 
 void Animator::Describe(TypeBuilder<Animator>&) {}
 

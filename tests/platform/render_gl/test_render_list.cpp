@@ -179,6 +179,46 @@ TEST(Sun, TheFirstEnabledLightShinesAlongItsForwardWithItsColourTimesIntensity) 
     EXPECT_EQ(list.sunColor(), (Color{0.5f, 0.25f, 0, 1}));
 }
 
+TEST(Sun, PointLightsAreNotTheSunAndTheNearestAreKept) {
+    Engine engine;
+    SceneObject& eye = engine.CreateObject("Eye");
+    eye.Attach<Camera>();
+    for (int i = 0; i < RenderList::kMaxPointLights + 3; ++i) {
+        SceneObject& lamp = engine.CreateObject("Lamp");
+        lamp.transform().SetPosition({0, 0, 100.0f - 5.0f * static_cast<float>(i)});
+        Light& light = lamp.Attach<Light>();
+        light.lightType = "point";
+        light.intensity = 2;
+        light.OnCreate();
+    }
+    SceneObject& sun = engine.CreateObject("Sun");
+    sun.transform().SetEulerAngles({-30, 0, 0});  // below the horizon: night
+    sun.Attach<Light>();
+    RenderList list;
+    list.Collect(engine, 1);
+    ExpectNear(list.towardSun(), -(Quat::Euler({-30, 0, 0}) * Vec3::Forward()));
+    EXPECT_EQ(list.sunColor(), (Color{0, 0, 0, 1})) << "a sun under the ground lights nothing";
+    EXPECT_LT(list.skyColor().b, 0.3f) << "the night sky is dark";
+    ASSERT_EQ(list.pointLights().size(), static_cast<size_t>(RenderList::kMaxPointLights));
+    for (const PointLightItem& p : list.pointLights()) {
+        EXPECT_LE(p.position.z, 100.0f - 5.0f * 3);  // the three farthest are left out
+        EXPECT_EQ(p.color, (Color{2, 2, 2, 1}));
+    }
+}
+
+TEST(DrawnObjects, MaterialsGlowOnlyWhileTheirEmissionKeywordIsOn) {
+    Engine engine;
+    auto windows = std::make_shared<Material>();
+    windows->emission = {1, 0.8f, 0.4f, 1};
+    engine.CreateObject("Window").Attach<MeshDrawer>().baseMaterial = windows;
+    RenderList list;
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.items()[0].emission, Color::Black());
+    windows->EnableKeyword("_EMISSION");
+    list.Collect(engine, 1);
+    EXPECT_EQ(list.items()[0].emission, windows->emission);
+}
+
 TEST(DrawnObjects, AnUnknownMeshIsSkippedWithOneWarning) {
     Engine engine;
     engine.CreateObject("Odd").Attach<MeshDrawer>().mesh = "teapot";

@@ -45,6 +45,9 @@
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                                        \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                                        \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                        \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                        \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                                      \
+    X(PFNGLUNIFORM1FVPROC, Uniform1fv)                                                      \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                            \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                            \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                      \

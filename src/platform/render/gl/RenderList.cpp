@@ -9,6 +9,10 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/vehicle/CarController.h"
 
+namespace {
+const std::string kEmissionKeyword = "_EMISSION";
+}  // namespace
+
 Mat4 RenderList::WorldMatrix(const Transform& transform) {
     Mat4 world = Mat4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
     for (const Transform* p = transform.parent(); p; p = p->parent())
@@ -21,6 +25,8 @@ void RenderList::Collect(Engine& engine, float aspect) {
     light_ = nullptr;
     vehicle_ = nullptr;
     items_.clear();
+    allPointLights_.clear();
+    pointLights_.clear();
     Visit(engine.persistentScene());
     Visit(engine.activeScene());
 
@@ -29,6 +35,7 @@ void RenderList::Collect(Engine& engine, float aspect) {
     Color c = light_ ? light_->color : Color::White();
     float intensity = light_ ? light_->intensity : 1.0f;
     sunColor_ = {c.r * intensity, c.g * intensity, c.b * intensity, 1};
+    LightTheSky();
 
     if (!camera_) return;
     const Transform& t = camera_->sceneObject().transform();
@@ -37,6 +44,41 @@ void RenderList::Collect(Engine& engine, float aspect) {
     float fieldOfView = std::clamp(camera_->fieldOfView, 1.0f, 179.0f);
     projection_ = Mat4::Perspective(fieldOfView, aspect > 0 ? aspect : 1.0f, kNearPlane, kFarPlane);
     viewProjection_ = projection_ * view_;
+    KeepNearestPointLights();
+}
+
+namespace {
+Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+constexpr Vec3 kDaySky{RenderList::kDaySkyColor.r, RenderList::kDaySkyColor.g, RenderList::kDaySkyColor.b}, kDuskSky{0.93f, 0.62f, 0.42f}, kNightSky{0.04f, 0.06f, 0.14f};
+constexpr Vec3 kDaySkyAmbient{0.42f, 0.46f, 0.52f}, kNightSkyAmbient{0.10f, 0.12f, 0.20f};
+constexpr Vec3 kDayGroundAmbient{0.26f, 0.24f, 0.22f}, kNightGroundAmbient{0.06f, 0.06f, 0.08f};
+}  // namespace
+
+void RenderList::LightTheSky() {
+    float height = towardSun_.y;  // 1 at noon, 0 on the horizon, negative at night
+    float day = std::clamp(height * 4 + 0.3f, 0.0f, 1.0f);
+    float dusk = std::clamp(1 - std::abs(height) * 5, 0.0f, 1.0f) * 0.7f;
+    Vec3 sky = Mix(Mix(kNightSky, kDaySky, day), kDuskSky, dusk * day);
+    skyColor_ = {sky.x, sky.y, sky.z, 1};
+    skyAmbient_ = Mix(kNightSkyAmbient, kDaySkyAmbient, day);
+    groundAmbient_ = Mix(kNightGroundAmbient, kDayGroundAmbient, day);
+    if (height < 0) sunColor_ = {0, 0, 0, 1};  // below the horizon the sun lights nothing
+}
+
+void RenderList::KeepNearestPointLights() {
+    auto nearer = [&](const Light* a, const Light* b) {
+        return Distance(a->sceneObject().transform().position(), eye_) <
+               Distance(b->sceneObject().transform().position(), eye_);
+    };
+    size_t kept = std::min<size_t>(allPointLights_.size(), kMaxPointLights);
+    std::partial_sort(allPointLights_.begin(), allPointLights_.begin() + static_cast<long>(kept), allPointLights_.end(),
+                      nearer);
+    for (size_t i = 0; i < kept; ++i) {
+        const Light& l = *allPointLights_[i];
+        pointLights_.push_back({l.sceneObject().transform().position(),
+                                {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1},
+                                l.range});
+    }
 }
 
 void RenderList::Visit(const Scene& scene) {
@@ -58,10 +100,12 @@ void RenderList::Visit(const Scene& scene) {
                 item.mirrored = item.model.Determinant3() < 0;
                 const Material* material = renderer->drawnMaterial();
                 item.color = material ? material->color : Color::White();
+                if (material && material->IsKeywordEnabled(kEmissionKeyword)) item.emission = material->emission;
             } else if (auto* camera = dynamic_cast<Camera*>(c)) {
                 if (!camera_ || camera->depth > camera_->depth) camera_ = camera;
             } else if (auto* light = dynamic_cast<Light*>(c)) {
-                if (!light_) light_ = light;
+                if (light->kind() == Light::Kind::Point) allPointLights_.push_back(light);
+                else if (!light_) light_ = light;
             } else if (auto* car = dynamic_cast<CarController*>(c)) {
                 if (!vehicle_) vehicle_ = car;
             }

@@ -1,7 +1,8 @@
 // What one frame shows, gathered from the scenes without touching OpenGL: the camera (the enabled
 // Camera with the highest depth; the first in tree order on a tie), its view and projection, the
-// sun (the first enabled Light, or a default one), every enabled MeshDrawer on an active object
-// with its world matrix and drawn colour, and the first enabled CarController for the HUD.
+// sun (the first enabled directional Light, or a default one) and the sky and ambient light its
+// height gives, the point lights nearest the camera, every enabled MeshDrawer on an active object
+// with its world matrix, drawn colour and glow, and the first enabled CarController for the HUD.
 // Camera, light and vehicle pointers are valid until the end of the frame they were collected in.
 // Collect keeps its storage, so a steady frame allocates nothing.
 #pragma once
@@ -26,11 +27,20 @@ struct DrawItem {
     Mat4 model;
     std::array<float, 9> normalMatrix{};
     Color color;
+    Color emission = Color::Black();  // the material's glow while its "_EMISSION" keyword is on
     bool mirrored = false;  // a negative scale turns the triangles' winding around
+};
+
+struct PointLightItem {
+    Vec3 position;
+    Color color;  // colour times intensity
+    float range = 10;
 };
 
 class RenderList {
 public:
+    static constexpr int kMaxPointLights = 8;
+    static constexpr Color kDaySkyColor{0.58f, 0.76f, 0.93f, 1};
     static constexpr float kNearPlane = 0.3f;
     static constexpr float kFarPlane = 1000.0f;
     // High in the sky, from behind the player's left shoulder on a level that faces +Z.
@@ -46,6 +56,12 @@ public:
     Vec3 eye() const { return eye_; }
     Vec3 towardSun() const { return towardSun_; }  // unit vector from the ground to the light
     Color sunColor() const { return sunColor_; }   // the light's colour times its intensity
+    // Clear sky by day, orange toward dusk, deep blue at night, from the sun's height.
+    Color skyColor() const { return skyColor_; }
+    Vec3 skyAmbient() const { return skyAmbient_; }
+    Vec3 groundAmbient() const { return groundAmbient_; }
+    // The nearest point lights to the camera, at most kMaxPointLights.
+    const std::vector<PointLightItem>& pointLights() const { return pointLights_; }
     const std::vector<DrawItem>& items() const { return items_; }
     const CarController* vehicle() const { return vehicle_; }
 
@@ -55,6 +71,8 @@ public:
 private:
     void Visit(const Scene& scene);
     void WarnUnknownMesh(const std::string& name);
+    void LightTheSky();
+    void KeepNearestPointLights();
 
     const Camera* camera_ = nullptr;
     const Light* light_ = nullptr;
@@ -63,6 +81,10 @@ private:
     Vec3 eye_;
     Vec3 towardSun_;
     Color sunColor_;
+    Color skyColor_;
+    Vec3 skyAmbient_, groundAmbient_;
+    std::vector<const Light*> allPointLights_;
+    std::vector<PointLightItem> pointLights_;
     std::vector<DrawItem> items_;
     std::vector<std::string> unknownMeshes_;  // each warned about once
 };

@@ -9,9 +9,6 @@
 #include "platform/vehicle/CarController.h"
 
 namespace {
-// Ambient light from above and from below, so faces turned away from the sun keep their shape.
-constexpr Vec3 kSkyAmbient{0.42f, 0.46f, 0.52f};
-constexpr Vec3 kGroundAmbient{0.26f, 0.24f, 0.22f};
 constexpr float kHudMargin = 16;     // pixels from the top-left corner
 constexpr float kHudShadowOffset = 1;  // font units
 
@@ -36,17 +33,30 @@ in vec3 vNormal;
 in vec3 vWorld;
 uniform vec3 uEye;
 uniform vec3 uColor;
+uniform vec3 uEmission;
 uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uHaze;
 uniform float uHazeDensity;
+// Street lamps and the like: light falling off to nothing at each one's range.
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 lit = uColor * (ambient + uSunColor * max(dot(n, uTowardSun), 0.0));
+    vec3 light = ambient + uSunColor * max(dot(n, uTowardSun), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPosition[i] - vWorld;
+        float d = length(toLight);
+        float falloff = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+        light += uPointColor[i] * falloff * falloff * max(dot(n, toLight / max(d, 0.001)), 0.2);
+    }
+    vec3 lit = uColor * light + uEmission;
     // Per fragment: the ground is one large quad, across which a distance would not interpolate.
     float haze = 1.0 - exp(-uHazeDensity * distance(vWorld, uEye));
     fragColor = vec4(mix(lit, uHaze, haze), 1.0);
@@ -83,7 +93,9 @@ Renderer::Renderer(Engine& engine, Window& window)
               sceneShader_.Uniform("uEye"),            sceneShader_.Uniform("uTowardSun"),
               sceneShader_.Uniform("uSunColor"),       sceneShader_.Uniform("uSkyAmbient"),
               sceneShader_.Uniform("uGroundAmbient"),  sceneShader_.Uniform("uHaze"),
-              sceneShader_.Uniform("uHazeDensity")};
+              sceneShader_.Uniform("uHazeDensity"),    sceneShader_.Uniform("uEmission"),
+              sceneShader_.Uniform("uPointCount"),     sceneShader_.Uniform("uPointPosition"),
+              sceneShader_.Uniform("uPointColor"),     sceneShader_.Uniform("uPointRange")};
     hudUniforms_ = {hudShader_.Uniform("uScreen"), hudShader_.Uniform("uOrigin"), hudShader_.Uniform("uScale"),
                     hudShader_.Uniform("uColor")};
     for (int kind = 0; kind < kPrimitiveMeshCount; ++kind) Upload(static_cast<PrimitiveMesh>(kind));
@@ -151,10 +163,11 @@ void Renderer::BuildHudBuffers() {
 void Renderer::OnRender() {
     int width = window_.width(), height = window_.height();
     gl_.Viewport(0, 0, width, height);
-    gl_.ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
+    list_.Collect(engine_, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    Color sky = list_.skyColor();
+    gl_.ClearColor(sky.r, sky.g, sky.b, 1);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    list_.Collect(engine_, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     if (list_.camera()) DrawScene();
 }
 
@@ -170,10 +183,31 @@ void Renderer::DrawScene() {
     gl_.Uniform3f(scene_.eye, eye.x, eye.y, eye.z);
     gl_.Uniform3f(scene_.towardSun, sun.x, sun.y, sun.z);
     gl_.Uniform3f(scene_.sunColor, sunColor.r, sunColor.g, sunColor.b);
-    gl_.Uniform3f(scene_.skyAmbient, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-    gl_.Uniform3f(scene_.groundAmbient, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-    gl_.Uniform3f(scene_.haze, kSkyColor.r, kSkyColor.g, kSkyColor.b);
+    Vec3 skyAmbient = list_.skyAmbient(), groundAmbient = list_.groundAmbient();
+    Color sky = list_.skyColor();
+    gl_.Uniform3f(scene_.skyAmbient, skyAmbient.x, skyAmbient.y, skyAmbient.z);
+    gl_.Uniform3f(scene_.groundAmbient, groundAmbient.x, groundAmbient.y, groundAmbient.z);
+    gl_.Uniform3f(scene_.haze, sky.r, sky.g, sky.b);
     gl_.Uniform1f(scene_.hazeDensity, kHazeDensity);
+    const auto& points = list_.pointLights();
+    std::array<float, RenderList::kMaxPointLights * 3> positions{}, colors{};
+    std::array<float, RenderList::kMaxPointLights> ranges{};
+    for (size_t i = 0; i < points.size(); ++i) {
+        positions[i * 3] = points[i].position.x;
+        positions[i * 3 + 1] = points[i].position.y;
+        positions[i * 3 + 2] = points[i].position.z;
+        colors[i * 3] = points[i].color.r;
+        colors[i * 3 + 1] = points[i].color.g;
+        colors[i * 3 + 2] = points[i].color.b;
+        ranges[i] = std::max(points[i].range, 0.01f);
+    }
+    auto count = static_cast<GLsizei>(points.size());
+    gl_.Uniform1i(scene_.pointCount, count);
+    if (count > 0) {
+        gl_.Uniform3fv(scene_.pointPosition, count, positions.data());
+        gl_.Uniform3fv(scene_.pointColor, count, colors.data());
+        gl_.Uniform1fv(scene_.pointRange, count, ranges.data());
+    }
 
     const GpuMesh* bound = nullptr;
     bool mirrored = false;
@@ -193,6 +227,7 @@ void Renderer::DrawScene() {
         gl_.UniformMatrix4fv(scene_.model, 1, GL_FALSE, item.model.data());
         gl_.UniformMatrix3fv(scene_.normalMatrix, 1, GL_FALSE, item.normalMatrix.data());
         gl_.Uniform3f(scene_.color, item.color.r, item.color.g, item.color.b);
+        gl_.Uniform3f(scene_.emission, item.emission.r, item.emission.g, item.emission.b);
         gl_.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     gl_.BindVertexArray(0);

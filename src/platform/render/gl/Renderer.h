@@ -1,6 +1,6 @@
-// The desktop renderer, a frame hook: in the render pass it clears to the sky and draws every
-// enabled MeshDrawer from the chosen camera (RenderList says which), lit by the sun plus a sky
-// and ground ambient, with distance haze; at the end of the GUI pass it draws the HUD (the van's
+// The desktop renderer, a frame hook: in the render pass it clears to the sky of the hour and draws
+// every enabled MeshDrawer from the chosen camera (RenderList says which), lit by the sun, a sky
+// and ground ambient and the nearest point lights, glowing where the material glows, with haze; at the end of the GUI pass it draws the HUD (the van's
 // speed reading and gear), saves a requested screenshot and swaps the window's buffers. Add it
 // after the hooks that draw GUI, so their drawing lands before the swap.
 //
@@ -22,7 +22,7 @@
 
 class Renderer final : public FrameHook {
 public:
-    static constexpr Color kSkyColor{0.58f, 0.76f, 0.93f, 1};
+    static constexpr Color kSkyColor = RenderList::kDaySkyColor;  // the sky of a clear day
     static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
 
     // Throws std::runtime_error with the driver's log when the shaders do not build.
@@ -63,7 +63,7 @@ private:
 
     struct SceneUniforms {
         GLint viewProjection, model, normalMatrix, color, eye, towardSun, sunColor, skyAmbient, groundAmbient, haze,
-            hazeDensity;
+            hazeDensity, emission, pointCount, pointPosition, pointColor, pointRange;
     } scene_{};
     struct HudUniforms {
         GLint screen, origin, scale, color;
