@@ -34,6 +34,9 @@
 #include "platform/ui/Placement.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/SteeringWheel.h"
+#include "platform/vehicle/VehicleReadout.h"
 
 void RegisterGameComponents(ComponentRegistry& registry) {
     // Engine and packages.
@@ -55,6 +58,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Placement>("Placement");
     registry.Register<HoldButton>("HoldButton");
     registry.Register<Slider>("Slider");
+    registry.Register<DrivingControls>("DrivingControls");
+    registry.Register<SteeringWheel>("SteeringWheel");
+    registry.Register<VehicleReadout>("VehicleReadout");
     // Game flow.
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelsGUI>("LevelsGUI");

@@ -22,6 +22,8 @@
 #include "platform/os/HeadlessOs.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/UiRenderer.h"
+#include "platform/ui/ScreenGui.h"
 #include "platform/render/gl/Window.h"
 
 #ifndef SR_DEFAULT_DATA_DIR
@@ -151,10 +153,19 @@ int Run(const Options& options) {
 
     // Declared after the game, so these frame hooks leave the engine before it goes.
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<ScreenGui> screenGui;
+    std::unique_ptr<UiRenderer> uiRenderer;
     std::unique_ptr<SdlInput> sdlInput;
     if (window) {
         try {
             renderer = std::make_unique<Renderer>(game->engine(), *window);
+            uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(dataDir + "/fonts/DejaVuSans-Bold.ttf"));
+            screenGui = std::make_unique<ScreenGui>(game->engine());
+            // Over the scene: the retained UI, then what the GUI pass drew.
+            renderer->SetUiDrawer([&] {
+                uiRenderer->Draw(game->ui().drawList());
+                uiRenderer->Draw(screenGui->drawList());
+            });
         } catch (const std::runtime_error& e) {
             std::cerr << "shuttle-run: cannot draw in the window: " << e.what() << "\n";
             return 1;

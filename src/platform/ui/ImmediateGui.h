@@ -9,13 +9,17 @@
 //       if (gui->Button({100, 100, 200, 80}, "Level 2")) StartLevel(2);
 //   }
 //
-// A backend (RecordingGui for tests and headless runs) draws at the screen rectangles it is given.
+// Boxes, buttons and labels take an optional style (GuiStyle.h: background picture, text colour
+// per state, font size, alignment); without one they draw in the default look.
+// A backend (RecordingGui for tests and headless runs, ScreenGui in a window) draws at the screen
+// rectangles it is given.
 #pragma once
 
 #include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/GuiMatrix.h"
+#include "platform/ui/GuiStyle.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Texture.h"
 
@@ -24,22 +28,28 @@ public:
     const GuiMatrix& matrix() const { return matrix_; }
     void SetMatrix(const GuiMatrix& matrix) { matrix_ = matrix; }
 
-    void Box(const Rect& rect, std::string_view text) { DrawBox(matrix_.Apply(rect), text); }
+    void Box(const Rect& rect, std::string_view text, const GuiStyle* style = nullptr) {
+        DrawBox(matrix_.Apply(rect), text, style);
+    }
     // The texture stretched over the rectangle; nothing without a texture.
     void DrawTexture(const Rect& rect, const Texture* texture) {
         if (texture) DrawTextureAt(matrix_.Apply(rect), *texture);
     }
     // True in the pass in which the player clicked the button.
-    bool Button(const Rect& rect, std::string_view text) { return DrawButton(matrix_.Apply(rect), text); }
-    void Label(const Rect& rect, std::string_view text) { DrawLabel(matrix_.Apply(rect), text); }
+    bool Button(const Rect& rect, std::string_view text, const GuiStyle* style = nullptr) {
+        return DrawButton(matrix_.Apply(rect), text, style);
+    }
+    void Label(const Rect& rect, std::string_view text, const GuiStyle* style = nullptr) {
+        DrawLabel(matrix_.Apply(rect), text, style);
+    }
 
     void OnGuiBegin() override { matrix_ = GuiMatrix{}; }
 
 protected:
-    virtual void DrawBox(const Rect& screen, std::string_view text) = 0;
+    virtual void DrawBox(const Rect& screen, std::string_view text, const GuiStyle* style) = 0;
     virtual void DrawTextureAt(const Rect& screen, const Texture& texture) = 0;
-    virtual bool DrawButton(const Rect& screen, std::string_view text) = 0;
-    virtual void DrawLabel(const Rect& screen, std::string_view text) = 0;
+    virtual bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) = 0;
+    virtual void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) = 0;
 
 private:
     GuiMatrix matrix_;

@@ -24,21 +24,21 @@ void RecordingGui::OnGuiBegin() {
     nextClick_.reset();
 }
 
-void RecordingGui::DrawBox(const Rect& screen, std::string_view text) {
-    draws_.push_back({Kind::Box, screen, std::string(text)});
+void RecordingGui::DrawBox(const Rect& screen, std::string_view text, const GuiStyle* style) {
+    draws_.push_back({Kind::Box, screen, std::string(text), nullptr, style});
 }
 
 void RecordingGui::DrawTextureAt(const Rect& screen, const Texture& texture) {
     draws_.push_back({Kind::Texture, screen, {}, &texture});
 }
 
-bool RecordingGui::DrawButton(const Rect& screen, std::string_view text) {
-    draws_.push_back({Kind::Button, screen, std::string(text)});
+bool RecordingGui::DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) {
+    draws_.push_back({Kind::Button, screen, std::string(text), nullptr, style});
     if (!click_ || !screen.Contains(click_->x, click_->y)) return false;
     click_.reset();  // one click presses one button
     return true;
 }
 
-void RecordingGui::DrawLabel(const Rect& screen, std::string_view text) {
-    draws_.push_back({Kind::Label, screen, std::string(text)});
+void RecordingGui::DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) {
+    draws_.push_back({Kind::Label, screen, std::string(text), nullptr, style});
 }

@@ -22,6 +22,7 @@ public:
         Rect rect;  // screen pixels
         std::string text;
         const Texture* texture = nullptr;
+        const GuiStyle* style = nullptr;
     };
 
     explicit RecordingGui(Engine& engine);
@@ -37,10 +38,10 @@ public:
     void OnGuiBegin() override;
 
 protected:
-    void DrawBox(const Rect& screen, std::string_view text) override;
+    void DrawBox(const Rect& screen, std::string_view text, const GuiStyle* style) override;
     void DrawTextureAt(const Rect& screen, const Texture& texture) override;
-    bool DrawButton(const Rect& screen, std::string_view text) override;
-    void DrawLabel(const Rect& screen, std::string_view text) override;
+    bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) override;
+    void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) override;
 
 private:
     struct Point {

@@ -8,4 +8,5 @@ struct Texture {
     std::string path;
     int width = 0;
     int height = 0;
+    std::string file;  // the full file path, for a backend that draws the pixels
 };

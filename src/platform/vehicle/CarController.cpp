@@ -1,6 +1,7 @@
 #include "platform/vehicle/CarController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -37,6 +38,10 @@ void CarController::ReadVehicleInput(const SteeringFlags& flags, VehicleInput& i
     readings.rightButton = Input::Held("SteerRight");
     readings.tilt = Input::acceleration().x;
     input.steer = SteerFromReadings(flags, readings);
+    // The keys (and a game controller's stick) steer in every mode, so a desktop player and the
+    // autopilot can drive whichever on-screen controls are shown.
+    if (std::fabs(readings.keyAxis) > std::fabs(input.steer) && !std::isnan(readings.keyAxis))
+        input.steer = std::clamp(readings.keyAxis, -1.0f, 1.0f);
 }
 
 void CarController::OnPhysicsStep() {

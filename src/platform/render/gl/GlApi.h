@@ -60,7 +60,16 @@
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                    \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                  \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                    \
-    X(PFNGLREADPIXELSPROC, ReadPixels)
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                      \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                    \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                    \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                      \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                              \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                        \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                      \
+    X(PFNGLSCISSORPROC, Scissor)
 
 struct GlApi {
 #define SR_GL_MEMBER(type, name) type name = nullptr;

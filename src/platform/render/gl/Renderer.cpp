@@ -234,7 +234,8 @@ void Renderer::DrawScene() {
 }
 
 void Renderer::OnGuiEnd() {
-    if (list_.vehicle()) DrawHud();
+    if (drawUi_) drawUi_();
+    else if (list_.vehicle()) DrawHud();
     if (!screenshotPath_.empty()) SaveScreenshot();
     window_.Swap();
 }

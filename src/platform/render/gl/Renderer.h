@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     // Saves the next frame, HUD included, as a PNG at `path`; a failure is logged.
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    // Draws the game's UI over the scene at the end of the GUI pass, before the screenshot and the
+    // swap; it then shows the van's readout itself. Without it the renderer prints the readout.
+    void SetUiDrawer(std::function<void()> drawUi) { drawUi_ = std::move(drawUi); }
     // What the last render pass drew.
     const RenderList& lastFrame() const { return list_; }
 
@@ -59,6 +63,7 @@ private:
     RenderList list_;
     HudText hud_;
     std::string screenshotPath_;
+    std::function<void()> drawUi_;
     std::vector<uint8_t> screenshotPixels_;
 
     struct SceneUniforms {

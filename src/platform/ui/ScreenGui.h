@@ -1,0 +1,51 @@
+// The immediate-mode GUI of a build with a screen: what each pass draws goes into a draw list the
+// renderer draws over the retained UI. Boxes and buttons show their style's background picture
+// (the default look: a dark, half-clear panel) with the text centred; labels show text only. A
+// button shows its active state while a finger that went down on it stays down, and reports a
+// click in the pass in which that finger lifts over it. Fingers come from the input state.
+//
+//   ScreenGui gui(engine);                  // the engine's ImmediateGui while it lives
+//   renderer.Draw(gui.drawList());          // at the end of the GUI pass
+#pragma once
+
+#include <array>
+
+#include "platform/ui/ImmediateGui.h"
+#include "platform/ui/UiDrawList.h"
+
+class ScreenGui final : public ImmediateGui {
+public:
+    static constexpr Color kDefaultBox{0.08f, 0.1f, 0.14f, 0.72f};
+    static constexpr Color kDefaultActiveBox{0.25f, 0.3f, 0.4f, 0.85f};
+
+    explicit ScreenGui(Engine& engine);
+    ~ScreenGui() override;
+    ScreenGui(const ScreenGui&) = delete;
+    ScreenGui& operator=(const ScreenGui&) = delete;
+
+    const UiDrawList& drawList() const { return draws_; }
+
+    void OnGuiBegin() override;
+
+protected:
+    void DrawBox(const Rect& screen, std::string_view text, const GuiStyle* style) override;
+    void DrawTextureAt(const Rect& screen, const Texture& texture) override;
+    bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) override;
+    void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) override;
+
+private:
+    static constexpr int kMaxFingers = 10;
+    struct Finger {
+        bool used = false;
+        int id = 0;
+        float downX = 0, downY = 0;    // where it went down, screen pixels from the top-left
+        bool lifted = false;           // lifted this pass, at (upX, upY)
+        float upX = 0, upY = 0;
+    };
+    void Panel(const Rect& screen, std::string_view text, const GuiStyle* style, bool active);
+    float FontSize(const GuiStyle* style) const;
+
+    Engine& engine_;
+    std::array<Finger, kMaxFingers> fingers_{};
+    UiDrawList draws_;
+};
