@@ -57,6 +57,7 @@ public:
     // The retained UI: layout, touches and what it draws.
     UiSystem& ui() { return ui_; }
     SceneReader& scenes() { return *scenes_; }
+    const DataFiles& files() const { return assets_.files(); }
     PhysicsSystem& physics() { return physics_; }
     // The input of headless runs and tests: scripted, by the autopilot or the test.
     ScriptedInput& input() { return input_; }

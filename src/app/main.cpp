@@ -159,7 +159,7 @@ int Run(const Options& options) {
     if (window) {
         try {
             renderer = std::make_unique<Renderer>(game->engine(), *window);
-            uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(dataDir + "/fonts/DejaVuSans-Bold.ttf"));
+            uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(game->files().Read("fonts/DejaVuSans-Bold.ttf")));
             screenGui = std::make_unique<ScreenGui>(game->engine());
             // Over the scene: the retained UI, then what the GUI pass drew.
             renderer->SetUiDrawer([&] {

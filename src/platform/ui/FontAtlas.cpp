@@ -2,28 +2,26 @@
 
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-FontAtlas FontAtlas::Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+FontAtlas FontAtlas::Load(const DataFile& file) {
+    const auto* ttf = reinterpret_cast<const unsigned char*>(file.bytes.data());
+    const std::string& name = file.path;
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
-        throw std::runtime_error("'" + file + "' is not a TrueType font");
+    int offset = file.bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(ttf, 0);
+    if (offset < 0 || !stbtt_InitFont(&info, ttf, offset)) throw std::runtime_error("'" + name + "' is not a TrueType font");
 
     FontAtlas atlas;
     atlas.alpha_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
     std::vector<stbtt_packedchar> packed(kCharCount);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, atlas.alpha_.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr))
-        throw std::runtime_error("'" + file + "': no room to bake the font");
+        throw std::runtime_error("'" + name + "': no room to bake the font");
     stbtt_PackSetOversampling(&pack, 2, 1);  // smoother edges across, where small text needs them
-    int ok = stbtt_PackFontRange(&pack, ttf.data(), 0, static_cast<float>(kBakedLineHeight), kFirstChar, kCharCount,
+    int ok = stbtt_PackFontRange(&pack, ttf, 0, static_cast<float>(kBakedLineHeight), kFirstChar, kCharCount,
                                  packed.data());
     stbtt_PackEnd(&pack);
-    if (!ok) throw std::runtime_error("'" + file + "': the characters do not fit the atlas");
+    if (!ok) throw std::runtime_error("'" + name + "': the characters do not fit the atlas");
 
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);

@@ -2,7 +2,7 @@
 // once into one alpha picture, and laid out as quads from it. Measuring and laying out text
 // needs no window; the GL backend uploads the picture as a texture. Laying out allocates nothing.
 //
-//   FontAtlas font = FontAtlas::Load(dataDir + "/fonts/DejaVuSans-Bold.ttf");
+//   FontAtlas font = FontAtlas::Load(files.Read("fonts/DejaVuSans-Bold.ttf"));
 //   font.Layout("SPEED 42", 32, x, baselineY, [](const FontAtlas::Glyph& g) { ... });
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/DataFiles.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -25,8 +26,8 @@ public:
         float u0, v0, u1, v1;   // in the atlas, 0..1
     };
 
-    // Throws std::runtime_error naming the file when it is missing or not a TrueType font.
-    static FontAtlas Load(const std::string& file);
+    // Throws std::runtime_error naming the file when it is not a TrueType font.
+    static FontAtlas Load(const DataFile& file);
 
     int width() const { return kAtlasSize; }
     int height() const { return kAtlasSize; }

@@ -1,5 +1,5 @@
 // A picture of the data folder, as the GUI and the retained UI use it: its path and pixel size.
-// The pixels themselves are the drawing backend's business.
+// The pixels themselves are the drawing backend's business: it decodes `encoded`.
 #pragma once
 
 #include <string>
@@ -8,5 +8,5 @@ struct Texture {
     std::string path;
     int width = 0;
     int height = 0;
-    std::string file;  // the full file path, for a backend that draws the pixels
+    std::string encoded;  // the file's bytes, for a backend that draws the pixels
 };

@@ -15,5 +15,5 @@ std::shared_ptr<Texture> LoadTextureFile(const DataFile& file) {
         const char* reason = stbi_failure_reason();
         throw std::runtime_error("'" + path + "' is not a picture: " + (reason ? reason : "unreadable"));
     }
-    return std::make_shared<Texture>(Texture{path, width, height, file});
+    return std::make_shared<Texture>(Texture{path, width, height, file.bytes});
 }

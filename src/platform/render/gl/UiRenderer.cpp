@@ -111,7 +111,8 @@ GLuint UiRenderer::TextureOf(const Texture& texture) {
     if (it != pictures_.end()) return it->second;
     GLuint id = 0;
     int w = 0, h = 0, channels = 0;
-    if (unsigned char* pixels = stbi_load(texture.file.c_str(), &w, &h, &channels, 4)) {
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(texture.encoded.data());
+    if (unsigned char* pixels = stbi_load_from_memory(bytes, static_cast<int>(texture.encoded.size()), &w, &h, &channels, 4)) {
         gl_.GenTextures(1, &id);
         gl_.BindTexture(GL_TEXTURE_2D, id);
         gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);

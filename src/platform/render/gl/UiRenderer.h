@@ -1,10 +1,10 @@
 // Draws UI draw lists (the retained UI, the immediate-mode GUI, the ads overlay) over the 3D
 // scene with OpenGL: plain and textured quads, part-filled (horizontal, vertical, radial) and
 // turned quads, ellipses, and text from the TrueType font atlas. Quads are batched until the
-// picture changes; pictures are read from their files (stb_image) the first time they are drawn.
+// picture changes; pictures are decoded (stb_image) the first time they are drawn.
 // Steady frames allocate nothing.
 //
-//   UiRenderer ui(window, FontAtlas::Load(dataDir + "/fonts/DejaVuSans-Bold.ttf"));
+//   UiRenderer ui(window, FontAtlas::Load(files.Read("fonts/DejaVuSans-Bold.ttf")));
 //   ui.Draw(uiSystem.drawList());   // at the end of the GUI pass, before the buffers are swapped
 #pragma once
 
