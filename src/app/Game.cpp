@@ -8,9 +8,6 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/prefs/MemoryPreferences.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/render/MaterialFile.h"
-#include "platform/ui/TextureFile.h"
 #include "platform/core/Log.h"
 
 
@@ -34,9 +31,7 @@ Game::Game(GameSetup setup)
     if (setup.virtualClock) sdkClock_ = std::make_unique<SdkClockFollower>(engine_, sdkClock, *ads_, *appServices_);
     sdkQueue_ = std::make_unique<ExecutorFrameHook>(engine_, ads_->executor());
     RegisterGameComponents(registry_);
-    assets_.RegisterKind<AudioClip>(LoadAudioClip);
-    assets_.RegisterKind<Material>(LoadMaterialFile);
-    assets_.RegisterKind<Texture>(LoadTextureFile);
+    RegisterGameAssets(assets_);
     scenes_ = std::make_unique<SceneReader>(registry_, assets_);
     engine_.SetSceneSource(scenes_.get());
     engine_.SetService<PreferencesStore>(prefs_.get());

@@ -18,7 +18,9 @@
 #include "mission/PickUpCompleted.h"
 #include "mission/PointsActive.h"
 #include "mission/VanDetection.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/data/Assets.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/physics/CharacterController.h"
@@ -28,11 +30,13 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MaterialFile.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextureFile.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/SteeringWheel.h"
@@ -86,4 +90,10 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<SunController>("SunController");
     // Advertising, cross-promotion and the UI they use.
     RegisterAdsComponents(registry);
+}
+
+void RegisterGameAssets(Assets& assets) {
+    assets.RegisterKind<AudioClip>(LoadAudioClip);
+    assets.RegisterKind<Material>(LoadMaterialFile);
+    assets.RegisterKind<Texture>(LoadTextureFile);
 }

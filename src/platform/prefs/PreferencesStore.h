@@ -18,4 +18,7 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     // Every entry, sorted by key (byte order); for dumps and debugging, not for per-frame use.
     virtual std::vector<std::pair<std::string, int>> All() const = 0;
+    // False while progress set now would be lost when the game ends (the store cannot be written):
+    // the game goes on with it in memory, and a display may tell the player progress cannot be saved.
+    virtual bool CanSave() const { return true; }
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -23,7 +24,7 @@ constexpr const char* kTableShapeQuery =
     " FROM pragma_table_info('prefs'))";
 constexpr std::string_view kExpectedTableShape = "strict; key TEXT 1 1, value INTEGER 1 0";
 // Long enough to ride out another process's commit, short enough not to freeze the game for long.
-constexpr int kBusyTimeoutMs = 500;
+constexpr int kBusyTimeoutMs = 1000;
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -101,10 +102,16 @@ SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) 
     }
     if (opened.outcome != OpenOutcome::Ready)
         Log::Error("Could not open preferences store " + path_ + " (" + opened.reason +
-                   "); progress is kept in memory only");
+                   "); progress cannot be saved: it is kept in memory for this run only");
 }
 
-SqlitePreferences::~SqlitePreferences() = default;
+// A last try for what is waiting in memory, so a write that met a lock is not lost at exit.
+SqlitePreferences::~SqlitePreferences() {
+    if (!db_ || unsaved_.empty()) return;
+    const std::string last = unsaved_.back();
+    if (Persist(last, values_.GetInt(last)))
+        Log::Error(std::to_string(unsaved_.size()) + " preferences could not be saved to " + path_ + " and are lost");
+}
 
 std::string SqlitePreferences::DefaultPath() {
     fs::path base;
@@ -158,6 +165,8 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
 
 SqlitePreferences::OpenResult SqlitePreferences::TryOpen() {
     const bool existed = Exists(path_);
+    std::error_code ec;
+    if (existed && !fs::is_regular_file(path_, ec)) return {OpenOutcome::Unavailable, "not a file"};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(db);
@@ -172,13 +181,13 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen() {
 }
 
 SqlitePreferences::OpenResult SqlitePreferences::Failed(int code, std::string_view during) const {
+    // Only damage to the contents moves a file aside; a file that cannot be opened, read or written
+    // (permissions, locks, a full disk) is left as it is.
     switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_FULL: return {OpenOutcome::Unavailable, std::string(during) + ": " + sqlite3_errmsg(db_.get())};
-        default: return {OpenOutcome::Damaged, std::string(during) + ": " + sqlite3_errmsg(db_.get())};
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT: return {OpenOutcome::Damaged, std::string(during) + ": " + sqlite3_errmsg(db_.get())};
+        default: return {OpenOutcome::Unavailable, std::string(during) + ": " + sqlite3_errmsg(db_.get())};
     }
 }
 
@@ -198,12 +207,7 @@ SqlitePreferences::OpenResult SqlitePreferences::CheckAndLoad() {
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return Failed(rc, "setting synchronous mode");
 
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
-    statement.reset(raw);
-    if (rc != SQLITE_OK || (rc = sqlite3_step(raw)) != SQLITE_ROW) return Failed(rc, "quick_check");
-    if (std::string verdict = ColumnText(raw, 0); verdict != "ok")
-        return {OpenOutcome::Damaged, "quick_check: " + verdict};
-
+    if (OpenResult checked = CheckIntegrity(); checked.outcome != OpenOutcome::Ready) return checked;
     if (OpenResult shape = CheckTableShape(); shape.outcome != OpenOutcome::Ready) return shape;
 
     const struct {
@@ -211,7 +215,7 @@ SqlitePreferences::OpenResult SqlitePreferences::CheckAndLoad() {
         const char* sql;
     } writes[] = {{begin_, "BEGIN IMMEDIATE"},
                   {upsert_, "INSERT INTO prefs (key, value) VALUES (?1, ?2)"
-                            " ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+                            " ON CONFLICT (key) DO UPDATE SET value = excluded.value RETURNING key"},
                   {commit_, "COMMIT"},
                   {rollback_, "ROLLBACK"}};
     for (const auto& write : writes) {
@@ -220,6 +224,31 @@ SqlitePreferences::OpenResult SqlitePreferences::CheckAndLoad() {
         if (rc != SQLITE_OK) return Failed(rc, write.sql);
     }
     return LoadValues();
+}
+
+// integrity_check, unlike quick_check, compares each index with its table: a key index that points
+// at another key's row would make a write change the wrong level. The table is small, so the full
+// check costs little. Damage the indexes alone carry is mended by rebuilding them, keeping every value.
+SqlitePreferences::OpenResult SqlitePreferences::CheckIntegrity() {
+    std::string verdict;
+    for (bool rebuilt = false;; rebuilt = true) {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db_.get(), "PRAGMA integrity_check(1)", -1, &raw, nullptr);
+        Statement check(raw);
+        if (rc != SQLITE_OK || (rc = sqlite3_step(raw)) != SQLITE_ROW) return Failed(rc, "integrity_check");
+        std::string found = ColumnText(raw, 0);
+        if (found == "ok") {
+            if (rebuilt) Log::Warning("Preferences store " + path_ + " had a damaged index (" + verdict + "); rebuilt it");
+            return {OpenOutcome::Ready, {}};
+        }
+        if (rebuilt) return {OpenOutcome::Damaged, "integrity_check: " + verdict + "; after rebuilding the indexes: " + found};
+        verdict = found;
+        check.reset();
+        // A table too damaged to index (or holding one key twice) fails here, or fails the check again.
+        rc = sqlite3_exec(db_.get(), "REINDEX", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT) return {OpenOutcome::Damaged, "integrity_check: " + found};
+        if (rc != SQLITE_OK) return Failed(rc, "rebuilding the indexes");
+    }
 }
 
 SqlitePreferences::OpenResult SqlitePreferences::CheckTableShape() {
@@ -296,7 +325,17 @@ int SqlitePreferences::Upsert(std::string_view key, int value) {
     // SQLITE_STATIC: the key outlives the step, and skipping the copy keeps writes allocation-free.
     int rc = sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, value);
-    if (rc == SQLITE_OK) rc = Run(statement);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        // The row written names its key: any other key means the file's index is damaged, and the
+        // transaction is rolled back rather than committed over another level's value.
+        const auto* written = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+        const bool own = static_cast<size_t>(sqlite3_column_bytes(statement, 0)) == key.size() &&
+                         (key.empty() || std::memcmp(written, key.data(), key.size()) == 0);
+        rc = sqlite3_step(statement);
+        if (!own) rc = SQLITE_CORRUPT;
+    }
+    sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc;
 }
@@ -311,6 +350,7 @@ void SqlitePreferences::ReportWriteFailure(const WriteFailure& failure, std::str
     const char* stage = failure.stage == WriteStage::Begin    ? "begin"
                         : failure.stage == WriteStage::Upsert ? "upsert"
                                                               : "commit";
-    Log::Error("Could not save preference '" + std::string(key) + "' to " + path_ + " (" + stage + ": " + sqlite3_errstr(failure.code) + ", code " +
-               std::to_string(failure.code) + "); the value is kept in memory and saved with the next write");
+    Log::Error("Could not save preference '" + std::string(key) + "' to " + path_ + " (" + stage + ": " +
+               sqlite3_errstr(failure.code) + ", code " + std::to_string(failure.code) +
+               "); progress cannot be saved for now: it is kept in memory and saved with the next write that succeeds");
 }

@@ -5,14 +5,19 @@
 // Reads are served from a copy loaded at open and never touch the file.
 //
 // Failures never stop the game:
-// - A file that cannot be read as this store (not a database, fails quick_check, wrong table shape)
+// - A file whose contents are damaged (not a database, fails integrity_check, wrong table shape)
 //   is renamed to "<path>.corrupt-<UTC time>" with its -journal, reported once through Log::Error
-//   and replaced by a fresh store. The damaged file is kept for inspection, never deleted.
+//   and replaced by a fresh store. The damaged file is kept for inspection, never deleted. Damage
+//   only an index carries (an index that disagrees with its table) is mended by rebuilding it.
 // - A write that fails (disk full, read-only file, locked by another process) still updates the
-//   value in memory, so the game goes on. The failure is logged once, not again until a different
-//   failure happens or a write succeeds. Every later SetInt retries the unsaved keys with its own.
-// - If no store can be opened at all (folder not writable, file locked at open), the store runs on
-//   memory only for this session and logs that once.
+//   value in memory, so the game goes on. The failure is logged once ("progress cannot be saved"),
+//   not again until a different failure happens or a write succeeds; CanSave() is false meanwhile.
+//   Every later SetInt retries the unsaved keys with its own, and so does the destructor.
+//   A write that would change a row of another key (a damaged index) is rolled back.
+// - If no store can be opened for another reason than damage (a folder or FIFO at the path, no
+//   permission, folder not writable, file locked at open), the file is left as it is and the store
+//   runs on memory only for this session, saying so once.
+// Two games on one file both keep every write: a busy timeout waits out the other's commit.
 // Not thread-safe: use it from the game thread.
 #pragma once
 
@@ -42,6 +47,8 @@ public:
 
     // False when the store runs on memory only because no file could be opened.
     bool IsPersistent() const { return db_ != nullptr; }
+    // False also while the last write failed (read-only file, full disk, locked): unsaved values wait in memory.
+    bool CanSave() const override { return db_ && !lastFailure_; }
     const std::string& Path() const { return path_; }
 
 private:
@@ -68,6 +75,7 @@ private:
     OpenResult TryOpen();
     OpenResult CheckAndLoad();
     OpenResult Failed(int code, std::string_view during) const;
+    OpenResult CheckIntegrity();
     OpenResult CheckTableShape();
     OpenResult LoadValues();
     void Close();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +13,9 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
+#include <thread>
 
 #include "TempFolder.h"
 #include "platform/core/Log.h"
@@ -197,6 +201,66 @@ TEST_F(SqlitePreferencesTest, ValueOutsideTheIntegerRangeReadsAsNeverWritten) {
     EXPECT_TRUE(CorruptCopies(folder_.Path()).empty());
 }
 
+TEST_F(SqlitePreferencesTest, AnIndexThatDisagreesWithItsTableIsRebuiltAndAWriteChangesOnlyItsOwnKey) {
+    // The key index sends Level2 to Level3's row and back; quick_check finds nothing wrong with it.
+    fs::copy_file(SR_SOURCE_DIR "/tests/platform/prefs/fixtures/index_disagrees_with_table.sqlite", file_);
+    LogCapture log;
+    {
+        SqlitePreferences store(file_);
+        EXPECT_TRUE(store.CanSave());
+        store.SetInt("Level2", 5);
+    }
+    SqlitePreferences reopened(file_);
+    const std::vector<std::pair<std::string, int>> expected{{"Level2", 5}, {"Level3", 3}};
+    EXPECT_EQ(reopened.All(), expected);
+    EXPECT_TRUE(CorruptCopies(folder_.Path()).empty()) << "the values were sound: nothing to move aside";
+    EXPECT_TRUE(log.Contains("rebuilt", LogLevel::Warning));
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 0);
+}
+
+// What cannot be opened for another reason than damage is left where it is, and the game runs on.
+struct Unopenable {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+const Unopenable kUnopenables[] = {
+    {"Folder", [](const std::string& path) { fs::create_directory(path); }},
+    {"Fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    {"UnreadableFile",
+     [](const std::string& path) {
+         { SqlitePreferences(path).SetInt("Level2", 2); }
+         fs::permissions(path, fs::perms::none);
+     }},
+};
+
+void PrintTo(const Unopenable& u, std::ostream* out) { *out << u.name; }
+
+class UnopenableStoreTest : public SqlitePreferencesTest, public testing::WithParamInterface<Unopenable> {};
+
+TEST_P(UnopenableStoreTest, IsLeftAsItWasReportedOnceAndTheGameRunsOnMemory) {
+    if (std::string(GetParam().name) == "UnreadableFile" && geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop the superuser";
+    GetParam().make(file_);
+    const auto type = fs::symlink_status(file_).type();
+    LogCapture log;
+    {
+        SqlitePreferences store(file_);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_FALSE(store.CanSave());
+        store.SetInt("Level3", 3);
+        EXPECT_EQ(store.GetInt("Level3"), 3);
+    }
+    EXPECT_EQ(fs::symlink_status(file_).type(), type);
+    EXPECT_TRUE(CorruptCopies(folder_.Path()).empty());
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("progress cannot be saved", LogLevel::Error));
+    EXPECT_TRUE(log.Contains(file_, LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnopenableStoreTest, testing::ValuesIn(kUnopenables),
+                         [](const testing::TestParamInfo<Unopenable>& info) { return info.param.name; });
+
 // --- failed writes ----------------------------------------------------------------------------------
 
 struct Lock {
@@ -260,6 +324,110 @@ TEST_F(SqlitePreferencesTest, FolderThatCannotHoldAFileRunsOnMemoryOnly) {
     store.SetInt("Level2", 2);
     EXPECT_EQ(store.GetInt("Level2"), 2);
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+}
+
+// Runs `body` in a child process and expects it to exit 0; EXPECTs in the child print their failure.
+void InChild(const std::function<void()>& body) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        body();
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(SqlitePreferencesTest, AStoreThatCannotBeWrittenKeepsThisRunsProgressSaysSoOnceAndSavesItLater) {
+    { SqlitePreferences(file_).SetInt("Level2", 2); }
+    // In a child, whose file size limit makes every write fail as on a full disk.
+    InChild([&] {
+        LogCapture log;
+        SqlitePreferences store(file_);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit full{0, RLIM_INFINITY};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        store.SetInt("Level3", 3);
+        store.SetInt("MON", 40);
+        EXPECT_EQ(store.GetInt("Level3"), 3) << "the next level opens in this run";
+        EXPECT_FALSE(store.CanSave());
+        EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("progress cannot be saved", LogLevel::Error));
+
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+        store.SetInt("MON", 50);
+        EXPECT_TRUE(store.CanSave());
+    });
+    SqlitePreferences reopened(file_);
+    const std::vector<std::pair<std::string, int>> expected{{"Level2", 2}, {"Level3", 3}, {"MON", 50}};
+    EXPECT_EQ(reopened.All(), expected);
+}
+
+TEST_F(SqlitePreferencesTest, TwoGamesOnOneStoreBothKeepEveryWrite) {
+    { SqlitePreferences(file_).SetInt("Level1", 1); }
+    constexpr int kWrites = 40;
+    std::vector<pid_t> games;
+    for (const char* prefix : {"A", "B"}) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            SqlitePreferences store(file_);
+            for (int i = 0; i < kWrites; ++i) store.SetInt(prefix + std::to_string(i), i);
+            _exit(store.CanSave() ? 0 : 1);
+        }
+        games.push_back(child);
+    }
+    for (pid_t game : games) {
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SqlitePreferences reopened(file_);
+    for (const char* prefix : {"A", "B"})
+        for (int i = 0; i < kWrites; ++i) EXPECT_EQ(reopened.GetInt(prefix + std::to_string(i)), i) << prefix << i;
+    EXPECT_EQ(reopened.All().size(), 2u * kWrites + 1);
+}
+
+// A child writes unlocks through the store and reports each one whose SetInt returned; it is killed
+// at a random moment, many times over. Every reported write must be there, and the store open clean.
+TEST_F(SqlitePreferencesTest, KilledAtRandomMomentsTheStoreOpensCleanWithEveryWriteWhoseSetReturned) {
+    constexpr int kKills = 50;
+    std::mt19937 random(20261224);  // fixed: the same moments on every run
+    int next = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(pipeFds[0]);
+            SqlitePreferences store(file_);
+            for (int i = next;; ++i) {
+                store.SetInt("Level" + std::to_string(i), i);
+                store.SetInt("Unlocked", i);
+                if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(pipeFds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(5000 + random() % 60000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        int last = next - 1, done = 0;
+        while (read(pipeFds[0], &done, sizeof done) == sizeof done) last = done;
+        close(pipeFds[0]);
+
+        LogCapture log;
+        SqlitePreferences store(file_);
+        ASSERT_EQ(log.CountAt(LogLevel::Error), 0) << "kill " << kill;
+        ASSERT_TRUE(CorruptCopies(folder_.Path()).empty()) << "kill " << kill;
+        for (int i = 0; i <= last; ++i) ASSERT_EQ(store.GetInt("Level" + std::to_string(i)), i) << "kill " << kill;
+        ASSERT_GE(store.GetInt("Unlocked"), last);
+        next = last + 1;
+    }
+    EXPECT_GT(next, kKills / 5) << "the children hardly wrote: the kills proved little";
 }
 
 // --- where the file lives ---------------------------------------------------------------------------
