@@ -67,7 +67,6 @@
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                              \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                        \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                      \
     X(PFNGLSCISSORPROC, Scissor)
 
