@@ -42,9 +42,43 @@ def bell(notes, seconds_per_note=0.5, volume=0.35):
             yield volume * math.exp(-4 * t) * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(4 * math.pi * freq * t))
 
 
+def horn(seconds=0.45, volume=0.35):
+    """A two-tone van horn: square-ish waves a minor third apart, with a quick attack and release."""
+    count = int(RATE * seconds)
+    for i in range(count):
+        t = i / RATE
+        envelope = min(1.0, i / 300) * min(1.0, (count - i) / 600)
+        tone = sum(math.tanh(3 * math.sin(2 * math.pi * f * t)) for f in (392, 466))
+        yield volume * 0.5 * envelope * tone
+
+
+def crash(seconds=0.7, volume=0.6):
+    """A crash: a low thump under a burst of noise that dies away (deterministic noise)."""
+    state = 12345
+    for i in range(int(RATE * seconds)):
+        t = i / RATE
+        state = (1103515245 * state + 12345) & 0x7FFFFFFF
+        noise = state / 0x3FFFFFFF - 1.0
+        thump = math.sin(2 * math.pi * 60 * t) * math.exp(-9 * t)
+        yield volume * (0.6 * thump + 0.5 * noise * math.exp(-6 * t))
+
+
+def engine_loop(base=55.0, cycles=22, volume=0.3):
+    """One seamless loop of the engine at idle: whole periods of a pulsing low tone with its
+    harmonics, so the game can pitch it up with the revs without a click at the seam."""
+    count = int(round(RATE * cycles / base))
+    for i in range(count):
+        phase = 2 * math.pi * cycles * i / count
+        yield volume * (0.6 * math.sin(phase) + 0.3 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase + 0.5)
+                        + 0.1 * math.sin(0.5 * phase) * math.sin(phase))
+
+
 write_wav("data/sounds/start1.wav", jingle([523, 659, 784]))
 write_wav("data/sounds/start2.wav", jingle([587, 740, 880]))
 write_wav("data/sounds/start3.wav", jingle([659, 784, 988]))
 write_wav("data/sounds/start4.wav", jingle([440, 554, 659, 880]))
 write_wav("data/sounds/music.wav", chords([(220, 277, 330), (196, 247, 294), (175, 220, 262), (196, 247, 294)]))
 write_wav("data/sounds/arrival.wav", bell([880, 660]))
+write_wav("data/sounds/horn.wav", horn())
+write_wav("data/sounds/crash.wav", crash())
+write_wav("data/sounds/engine.wav", engine_loop())

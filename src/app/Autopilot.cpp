@@ -60,18 +60,30 @@ void Autopilot::Steer(SceneObject& van, Vec3 target) {
     input_.SetAxis("Vertical", reading < wanted ? 1.0f : (reading > wanted + 5 ? -0.5f : 0.0f));
 }
 
+// The level's result as the player sees it: the in-game controller's level-complete or game-over
+// panel (the controller clears the mission's flags in the frame they are raised); in a scene
+// without a controller, the flags themselves.
+bool Autopilot::ResultShown(bool won) const {
+    const GUICOntroller* controller = GUICOntroller::_instance;
+    if (!controller) return won ? GUICOntroller::LevelComplete : GUICOntroller::GameOver;
+    const Ref<SceneObject>& panel = won ? controller->LevelCompletePanel : controller->GameOverPanel;
+    return panel && panel->activeInTree();
+}
+
 void Autopilot::OnFrameStart() {
     if (outcome_ != Outcome::Running) return;
-    if (GUICOntroller::GameOver) {
+    // A win holds over a crash seen in the same frame.
+    if (ResultShown(true)) {
+        outcome_ = Outcome::Won;
+        stage_ = Stage::Done;
+        input_.SetAxis("Vertical", 0);
+        Report("the first passenger stepped out: level complete");
+        return;
+    }
+    if (ResultShown(false)) {
         outcome_ = Outcome::Lost;
         input_.SetAxis("Vertical", 0);
         Report("the van crashed: level lost");
-        return;
-    }
-    if (GUICOntroller::LevelComplete) {
-        outcome_ = Outcome::Won;
-        stage_ = Stage::Done;
-        Report("the first passenger stepped out: level complete");
         return;
     }
     if (!van_) van_ = Ref<SceneObject>(engine_.FindByTag("Player"));

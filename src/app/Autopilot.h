@@ -25,6 +25,7 @@ public:
 private:
     enum class Stage { ToPickUp, HeldAtPickUp, Boarding, ToDrop, Alighting, Done };
     void Report(const std::string& line);
+    bool ResultShown(bool won) const;
     void Steer(SceneObject& van, Vec3 target);
     SceneObject* MissionPoint();
 

@@ -68,27 +68,3 @@ void Game::RunFrames(int frames, float frameSeconds) {
         engine_.RunFrame(frameSeconds + std::exchange(backgroundSeconds_, 0.0f));
     }
 }
-
-nlohmann::json Game::Snapshot() {
-    using nlohmann::json;
-    json objects = json::array();
-    auto add = [&](SceneObject& o) {
-        Vec3 p = o.transform().position();
-        Vec3 e = o.transform().eulerAngles() + Vec3{0, 0, 0};  // no negative zeros in the dump
-        objects.push_back({{"path", o.Path()},
-                           {"scene", o.scene()->name()},
-                           {"tag", o.tag()},
-                           {"active", o.activeFlag()},
-                           {"activeInTree", o.activeInTree()},
-                           {"position", {p.x, p.y, p.z}},
-                           {"eulerAngles", {e.x, e.y, e.z}}});
-    };
-    engine_.activeScene().ForEachObject(add);
-    engine_.persistentScene().ForEachObject(add);
-    json prefs = json::object();
-    for (auto& [key, value] : prefs_->All()) prefs[key] = value;
-    return {{"scene", engine_.activeScene().name()},
-            {"frame", engine_.time().frameCount},
-            {"objects", objects},
-            {"prefs", prefs}};
-}

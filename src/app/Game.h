@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "ads/AdsDeployment.h"
@@ -24,6 +25,10 @@
 #include "platform/ui/UiSystem.h"
 
 class SdkClockFollower;
+
+struct NonFiniteValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct GameSetup {
     std::string dataDir;
@@ -69,7 +74,11 @@ public:
     // next frame is told the whole time that passed.
     void RunFrames(int frames, float frameSeconds);
 
-    // Every object's path, tag, active flags, world position and Euler angles, and every preference.
+    // Every object's path, tag, active flags, world position and Euler angles, its components
+    // (enabled flags, buttons' interactable flags, renderers' material colours, lights' type and
+    // intensity), every preference, the rendering camera, time scale, master volume, the mission
+    // flags and singletons, each clip's play count and the addresses opened. Throws
+    // NonFiniteValue, naming the object and field, rather than write a number that is not finite.
     nlohmann::json Snapshot();
 
 private:

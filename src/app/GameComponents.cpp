@@ -8,6 +8,8 @@
 #include "flow/LevelManager.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
+#include "hud/InterstitalAdsLevelWin.h"
+#include "hud/SoundManager.h"
 #include "mission/Arrow.h"
 #include "mission/CharacterMovement.h"
 #include "mission/DropPassanger.h"
@@ -69,6 +71,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelsGUI>("LevelsGUI");
     registry.Register<GUICOntroller>("GUICOntroller");
+    registry.Register<InterstitalAdsLevelWin>("InterstitalAdsLevelWin");
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<SoundController>("SoundController");
     // Passenger mission.
     registry.Register<VanDetection>("VanDetection");
     registry.Register<PessangerAI>("PessangerAI");

@@ -70,6 +70,7 @@ const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
            "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot]\n"
            "                   [--press PATH@FRAME] [--tap X,Y@FRAME] [--key NAME@FRAME[-FRAME]]\n"
+           "                   [--linger N]\n"
            "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
            "                   [--network-at FRAME:none|carrier|lan]... [--memory-mb N] [--ads-test-mode 0|1]\n"
            "                   [--ad-fill 0..1] [--ad-latency-ms N] [--ad-seed N] [--ad-network-errors 0..1]\n"
@@ -137,6 +138,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             std::string text;
             ok = value(text) && ParseScriptedInput(arg, text, o, result.error);
         }
+        else if (arg == "--linger") ok = number(o.linger, 0, INT32_MAX);
         else if (arg == "--network") ok = oneOf(o.network, {"none", "carrier", "lan"});
         else if (arg == "--network-at") {
             std::string text;

@@ -32,6 +32,7 @@ struct Options {
     std::string logFile;
     std::string dumpFile;
     bool autopilot = false;     // drive the selected level's mission; exit 0 won, 3 lost
+    int linger = 0;             // frames run on after the autopilot's result
     std::string screenshotFile;  // the window's last frame as PNG (window runs only)
     std::vector<ScriptedPress> presses;
     std::vector<ScriptedTap> taps;

@@ -3,6 +3,7 @@
 #include "ads/AdsComponents.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
+#include "hud/SoundManager.h"
 #include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
@@ -14,6 +15,7 @@ void ResetProcessState() {
     GUICOntroller::LevelComplete = false;
     GUICOntroller::GameOver = false;
     GUICOntroller::_instance = nullptr;
+    SoundManager::_instance = Ref<SoundManager>();
     VanDetection::detected = false;
     PickUpCompleted::PickAll = false;
     DropPointVan::vanDrop = false;

@@ -79,8 +79,9 @@ void ChangeNetwork(Game& game, const Options& o, int frame) {
 void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& options, const Autopilot* autopilot) {
     auto& os = static_cast<DesktopOs&>(game.os());
     auto last = std::chrono::steady_clock::now();
+    int lingering = 0;
     for (int frame = 0; !input.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
-        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) break;
+        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running && lingering++ >= options.linger) break;
         ChangeNetwork(game, options, frame);
         os.SetScreenSize(window.width(), window.height());
         auto now = std::chrono::steady_clock::now();
@@ -98,7 +99,10 @@ void RunHeadless(Game& game, const Options& options, const Autopilot* autopilot)
     const float frameSeconds = 1.0f / static_cast<float>(options.fps);
     const int frames = options.frames.value_or(autopilot ? kDefaultAutopilotFrames : kDefaultHeadlessFrames);
     for (int i = 0; i < frames; ++i) {
-        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) return;
+        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) {
+            game.RunFrames(options.linger, frameSeconds);  // so the result's screens can be seen
+            return;
+        }
         ChangeNetwork(game, options, i);
         game.RunFrames(1, frameSeconds);
     }
@@ -193,13 +197,21 @@ int Run(const Options& options) {
     }
 
     if (!options.dumpFile.empty()) {
+        nlohmann::json snapshot;
+        try {
+            snapshot = game->Snapshot();
+        } catch (const NonFiniteValue& e) {
+            std::cerr << "shuttle-run: no snapshot written: " << e.what() << "\n";
+            return 1;
+        }
         std::ofstream dump(options.dumpFile, std::ios::trunc);
-        dump << game->Snapshot().dump(2) << "\n";
+        dump << snapshot.dump(2) << "\n";
         if (!dump) {
             std::cerr << "shuttle-run: cannot write the snapshot '" << options.dumpFile << "'\n";
             return 1;
         }
     }
+    if (game->engine().failedLoads() > 0) return 1;  // a scene the game asked for could not be loaded (logged)
     return autopilot && autopilot->outcome() != Autopilot::Outcome::Won ? kExitLost : 0;
 }
 }  // namespace

@@ -57,6 +57,33 @@ TEST_F(RunnerTest, TheAutopilotWinsLevelOneAndExitsWithThreeWhenALevelIsNotWon) 
     EXPECT_NE(Output().find("not finished in 60 frames"), std::string::npos);
 }
 
+TEST_F(RunnerTest, LingeringAfterTheWinShowsTheLevelCompletePanelInTheDump) {
+    ASSERT_EQ(Run("--scene 1 --level 1 --autopilot --linger 120 --dump " + (dir / "d.json").string()), 0) << Output();
+    std::ifstream in(dir / "d.json");
+    auto dump = nlohmann::json::parse(in);
+    std::map<std::string, nlohmann::json> byPath;
+    for (auto& o : dump["objects"]) byPath[o["path"]] = o;
+    EXPECT_EQ(byPath["GUI/HUD/LevelCompletePanel"]["activeInTree"], true);
+    EXPECT_EQ(byPath["GUI/HUD/InGamePanel"]["activeInTree"], false);
+    EXPECT_EQ(byPath["GUI/HUD/GamePlayButtons/DrivoPanel"]["activeInTree"], false);
+    EXPECT_EQ(dump["masterVolume"], 0);
+    EXPECT_EQ(dump["timeScale"], 1);
+    EXPECT_EQ(dump["camera"], "Van/SideCamera");  // the drop's view stays until the level is left
+    EXPECT_EQ(dump["mission"]["DropPointVan.vanDrop"], true);
+    EXPECT_EQ(dump["mission"]["GUICOntroller._instance"], "GUI");
+    EXPECT_EQ(dump["mission"]["SoundManager._instance"], "SoundManager");
+    EXPECT_EQ(dump["clipPlays"]["sounds/arrival.wav"], 2);  // at the pick-up and at the drop
+    EXPECT_TRUE(dump["urlsOpened"].is_array());
+    bool lockedNext = false;
+    for (auto& c : byPath["GUI/HUD/LevelCompletePanel/Next"]["components"])
+        if (c["type"] == "Button") lockedNext = c["interactable"] == false;
+    EXPECT_TRUE(lockedNext);  // 2 s after the panel opened, its ad step is still under way
+    bool chaseCameraOff = false;
+    for (auto& c : byPath["Van/ChaseCamera"]["components"])
+        if (c["type"] == "Camera") chaseCameraOff = c["enabled"] == false;
+    EXPECT_TRUE(chaseCameraOff);
+}
+
 TEST_F(RunnerTest, TheLogShowsTheAdsStartUpAndEverySlotLoading) {
     std::string log = (dir / "log.txt").string();
     ASSERT_EQ(Run("--scene 1 --level 1 --frames 300 --log " + log), 0) << Output();

@@ -36,7 +36,7 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     auto* car = van->FindComponent<CarController>();
 
     ASSERT_TRUE(RunUntil([&] { return body->kinematic(); }, 60 * 60)) << "never reached the pick-up zone";
-    EXPECT_FALSE(Find("GUI/GamePlayButtons")->activeFlag());
+    EXPECT_FALSE(Find("GUI/HUD/GamePlayButtons")->activeFlag());
     ASSERT_TRUE(RunUntil([] { return VanDetection::detected; }, 60));
     EXPECT_LT(car->speed, 2.0f);
 
@@ -49,7 +49,7 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     }, 60 * 60)) << "boarding did not finish";
     EXPECT_EQ(seated, 3);
     ASSERT_TRUE(RunUntil([&] { return !body->kinematic(); }, 10)) << "the van was not released";
-    EXPECT_TRUE(Find("GUI/GamePlayButtons")->activeFlag());
+    EXPECT_TRUE(Find("GUI/HUD/GamePlayButtons")->activeFlag());
     EXPECT_TRUE(Find("Levels/Lev1/Points/Drop")->activeFlag());
 
     ASSERT_TRUE(RunUntil([] { return DropPointVan::vanDrop; }, 60 * 60)) << "never stopped at the drop point";
@@ -80,8 +80,11 @@ TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
         float cross = f.z * to.x - f.x * to.z;
         game.input().SetAxis("Horizontal", std::clamp(cross * 0.2f, -1.0f, 1.0f));
         game.input().SetAxis("Vertical", 1);
-        return GUICOntroller::GameOver;
+        return Find("GUI/HUD/GameOverPanel")->activeInTree();
     }, 60 * 60)) << "the van never hit the barrier";
+    EXPECT_FALSE(Find("GUI/HUD/InGamePanel")->activeInTree());
+    EXPECT_FALSE(Find("GUI/HUD/GamePlayButtons/DrivoPanel")->activeInTree());
+    EXPECT_EQ(game.engine().masterVolume(), 0.0f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // headless runs. Voices are ids handed out by Start; a finished voice reports not playing.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -16,4 +18,11 @@ public:
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
     virtual void SetMasterVolume(float volume) = 0;
+
+    // How many times each clip (by its data path) was started, by sources and one-shots alike.
+    void CountPlay(const AudioClip& clip) { ++playCounts_[clip.path]; }
+    const std::map<std::string, int, std::less<>>& playCounts() const { return playCounts_; }
+
+private:
+    std::map<std::string, int, std::less<>> playCounts_;
 };

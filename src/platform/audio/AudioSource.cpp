@@ -16,6 +16,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("loop", &AudioSource::loop)
         .Field("volume", &AudioSource::volume)
+        .Field("music", &AudioSource::music)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop);
 }
@@ -30,7 +31,11 @@ void AudioSource::Play() {
     AudioDevice* device = Device();
     if (!device || !clip) return;
     if (voice_) device->Stop(voice_);
+    voice_ = 0;
+    paused_ = false;
+    if (!music && !SoundEffects::on()) return;
     voice_ = device->Start(*clip, volume, loop, sceneObject().name());
+    device->CountPlay(*clip);
     paused_ = false;
 }
 
@@ -55,12 +60,25 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& oneShot) {
-    if (AudioDevice* device = Device(); device && oneShot) device->Start(*oneShot, volume, false, sceneObject().name());
+    if (!music && !SoundEffects::on()) return;
+    if (AudioDevice* device = Device(); device && oneShot) {
+        device->Start(*oneShot, volume, false, sceneObject().name());
+        device->CountPlay(*oneShot);
+    }
 }
 
 bool AudioSource::isPlaying() const {
     AudioDevice* device = Device();
     return device && voice_ && device->IsPlaying(voice_);
+}
+
+bool SoundEffects::on() {
+    Engine* engine = Engine::Current();
+    return !engine || engine->soundEffectsOn();
+}
+
+void SoundEffects::SetOn(bool on) {
+    if (Engine* engine = Engine::Current()) engine->SetSoundEffectsOn(on);
 }
 
 float MasterVolume::volume() {

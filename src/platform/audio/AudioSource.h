@@ -16,6 +16,7 @@ public:
     bool playOnAwake = false;
     bool loop = false;
     float volume = 1;
+    bool music = false;  // music is not silenced by the sound switch (SoundEffects)
 
     static void Describe(TypeBuilder<AudioSource>& type);
 
@@ -25,6 +26,7 @@ public:
     void Stop();
     void PlayOnce(const std::shared_ptr<AudioClip>& oneShot);
     bool isPlaying() const;
+    bool paused() const { return paused_; }
 
     void OnCreate() override;
     void OnDisabled() override;
@@ -32,6 +34,14 @@ public:
 private:
     int voice_ = 0;
     bool paused_ = false;
+};
+
+// The game's sound switch as game code sets it: while off, sources that are not music start no
+// sound (components with a sound of their own running, such as the engine's loop, stop it).
+class SoundEffects {
+public:
+    static bool on();
+    static void SetOn(bool on);
 };
 
 // The engine-wide master volume, as game code sets it.

@@ -230,7 +230,10 @@ void Engine::EndOfFrame() {
     std::string name = requestedScene_;
     if (requestedIndex_ >= 0) {
         name = source_ ? source_->NameAtBuildIndex(requestedIndex_) : std::string();
-        if (name.empty()) Log::Error("No scene has build index " + std::to_string(requestedIndex_));
+        if (name.empty()) {
+            Log::Error("No scene has build index " + std::to_string(requestedIndex_));
+            ++failedLoads_;
+        }
     }
     requestedScene_.clear();
     requestedIndex_ = -1;
@@ -252,6 +255,7 @@ void Engine::RequestLoad(int buildIndex) {
 bool Engine::LoadSceneNow(std::string_view name) {
     if (!source_) {
         Log::Error("Cannot load scene '" + std::string(name) + "': no scene data");
+        ++failedLoads_;
         return false;
     }
     auto staging = std::make_unique<Scene>(std::string(name), source_->BuildIndexOf(name));
@@ -260,6 +264,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
     } catch (const std::exception& e) {
         Log::Error("Cannot load scene '" + std::string(name) + "': " + e.what());
         for (FrameHook* hook : hooks_) hook->OnSceneUnloading(*staging);
+        ++failedLoads_;
         return false;
     }
     SwitchTo(std::move(staging));

@@ -114,6 +114,8 @@ public:
     void RequestLoad(std::string name);
     void RequestLoad(int buildIndex);
     bool loadRequested() const { return !requestedScene_.empty() || requestedIndex_ >= 0; }
+    // Scene loads that failed so far (each one logged with the scene's name).
+    int failedLoads() const { return failedLoads_; }
     // Loads at once (start-up, tests). Returns false, with the error logged, when it fails.
     bool LoadSceneNow(std::string_view name);
     // Destroys every object, kept ones included, with their callbacks; for shutting down while the
@@ -146,6 +148,9 @@ public:
     void SetTimeScale(float scale) { time_.timeScale = scale > 0 ? scale : 0; }
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume) { masterVolume_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
+    // The game's sound switch: while off, audio sources other than music start no sound.
+    bool soundEffectsOn() const { return soundEffectsOn_; }
+    void SetSoundEffectsOn(bool on) { soundEffectsOn_ = on; }
 
     // Services: one instance per type, owned elsewhere.
     template <class T>
@@ -208,6 +213,8 @@ private:
     TimeState time_;
     double stepAccumulator_ = 0;
     float masterVolume_ = 1;
+    bool soundEffectsOn_ = true;
+    int failedLoads_ = 0;
 
     std::vector<void*> services_;
     std::vector<FrameHook*> hooks_;

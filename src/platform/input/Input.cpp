@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -37,6 +39,8 @@ Touch Input::TouchAt(int index) {
 
 Vec3 Input::acceleration() { return State().tilt; }
 
+bool Input::FocusLost() { return State().focusLost; }
+
 ScriptedInput::ScriptedInput(Engine& engine) : engine_(engine) {
     engine.AddHook(*this);
     engine.SetService<InputState>(&current_);
@@ -64,6 +68,7 @@ void ScriptedInput::OnFrameStart() {
     current_.axes = next_.axes;
     current_.buttonsHeld = next_.buttonsHeld;
     current_.tilt = next_.tilt;
+    current_.focusLost = std::exchange(next_.focusLost, false);
     current_.keysDown.swap(next_.keysDown);
     next_.keysDown.clear();
     current_.touches.swap(next_.touches);

@@ -29,6 +29,7 @@ struct InputState {
     // Buttons held through the on-screen UI's hold buttons, rewritten by the UI every frame
     // (names short enough to need no allocation).
     std::vector<std::string> screenButtonsHeld;
+    bool focusLost = false;  // this frame the app lost the focus or went to the background
 };
 
 class Input {
@@ -39,4 +40,6 @@ public:
     static int TouchesDown();
     static Touch TouchAt(int index);
     static Vec3 acceleration();
+    // True in the frame after the app lost the focus or went to the background.
+    static bool FocusLost();
 };

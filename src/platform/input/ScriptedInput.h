@@ -15,6 +15,7 @@ public:
     void PressKey(const std::string& key);      // down during the next frame
     void AddTouch(const Touch& touch);          // during the next frame
     void SetTilt(Vec3 tilt) { next_.tilt = tilt; }
+    void LoseFocus() { next_.focusLost = true; }  // during the next frame
     const InputState& state() const { return current_; }
 
     void OnFrameStart() override;

@@ -25,6 +25,7 @@ SdlInput::~SdlInput() {
 
 void SdlInput::OnFrameStart() {
     state_.keysDown.clear();
+    state_.focusLost = false;
     AgeTouches();
     if (eventsReady_) {
         SDL_Event event;
@@ -50,7 +51,13 @@ void SdlInput::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();  // their releases go elsewhere
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                ReleaseAllKeys();  // their releases go elsewhere
+                state_.focusLost = true;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            state_.focusLost = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -10,7 +10,7 @@ bool OsServices::OpenUrl(std::string_view address) {
         Log::Warning("Refused to open an address: " + *reason);
         return false;
     }
-    return OpenWithSystem(std::string(address));
+    return HandOver(std::string(address));
 }
 
 bool OsServices::OpenStoreDetailsPage(std::string_view packageId) {
@@ -19,7 +19,7 @@ bool OsServices::OpenStoreDetailsPage(std::string_view packageId) {
         Log::Warning("Refused to open a store page: '" + std::string(packageId) + "' is not a package identifier");
         return false;
     }
-    return OpenWithSystem(*url);
+    return HandOver(*url);
 }
 
 bool OsServices::OpenStoreDeveloperPage(std::string_view account) {
@@ -28,5 +28,11 @@ bool OsServices::OpenStoreDeveloperPage(std::string_view account) {
         Log::Warning("Refused to open a store page: '" + std::string(account) + "' is not a developer account");
         return false;
     }
-    return OpenWithSystem(*url);
+    return HandOver(*url);
+}
+
+bool OsServices::HandOver(const std::string& address) {
+    if (!OpenWithSystem(address)) return false;
+    opened_.push_back(address);
+    return true;
 }

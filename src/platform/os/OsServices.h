@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/os/JavaClassBridge.h"
@@ -40,11 +41,15 @@ public:
     bool OpenUrl(std::string_view address);
     bool OpenStoreDetailsPage(std::string_view packageId);
     bool OpenStoreDeveloperPage(std::string_view account);
+    // Every address the system took, in order.
+    const std::vector<std::string>& openedAddresses() const { return opened_; }
 
 protected:
     // Hands a checked address to the system; returns whether the system took it.
     virtual bool OpenWithSystem(const std::string& address) = 0;
 
 private:
+    bool HandOver(const std::string& address);
     LinkPolicy links_;
+    std::vector<std::string> opened_;
 };

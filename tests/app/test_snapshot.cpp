@@ -1,0 +1,26 @@
+// The --dump snapshot refuses a number that is not finite, naming the object and the field.
+#include <cmath>
+#include <limits>
+
+#include "../support/GameFixture.h"
+#include "flow/LevelsGUI.h"
+
+namespace {
+
+using Snapshot = GameFixture;
+
+TEST_F(Snapshot, ANumberThatIsNotFiniteStopsTheSnapshotNamingTheObjectAndField) {
+    LevelsGUI::levelNumber = 1;
+    ASSERT_TRUE(game.LoadScene("1"));
+    Frames(1);
+    EXPECT_NO_THROW(game.Snapshot());
+    Find("StartPoints/startPoint3")->transform().SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    try {
+        game.Snapshot();
+        FAIL() << "a NaN position was written";
+    } catch (const NonFiniteValue& e) {
+        EXPECT_NE(std::string(e.what()).find("'StartPoints/startPoint3' field 'position'"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
