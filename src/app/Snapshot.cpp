@@ -46,7 +46,7 @@ json ComponentEntry(const Component& component, const std::string& path, const W
         entry["color"] = w.Colour(material ? material->color : Color::White(), path, "color");
     }
     if (auto* light = dynamic_cast<const Light*>(&component)) {
-        entry["lightType"] = "directional";
+        entry["lightType"] = light->kind() == Light::Kind::Point ? "point" : "directional";
         entry["intensity"] = w.Number(light->intensity, path, "intensity");
     }
     return entry;
