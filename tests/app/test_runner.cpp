@@ -75,7 +75,7 @@ TEST_F(RunnerTest, LingeringAfterTheWinShowsTheLevelCompletePanelInTheDump) {
     EXPECT_EQ(dump["clipPlays"]["sounds/arrival.wav"], 2);  // at the pick-up and at the drop
     EXPECT_TRUE(dump["urlsOpened"].is_array());
     bool lockedNext = false;
-    for (auto& c : byPath["GUI/HUD/LevelCompletePanel/Next"]["components"])
+    for (auto& c : byPath["GUI/HUD/LevelCompletePanel/Box/Next"]["components"])
         if (c["type"] == "Button") lockedNext = c["interactable"] == false;
     EXPECT_TRUE(lockedNext);  // 2 s after the panel opened, its ad step is still under way
     bool chaseCameraOff = false;

@@ -62,7 +62,7 @@ TEST_F(Controller, TheLevelCompletePanelOpensOneSecondOfGameTimeAfterTheWinAndPa
     Press("GUI/HUD/InGamePanel/Pause");
     Frames(120);  // paused: the win delay stands still
     EXPECT_FALSE(Shown(kComplete));
-    Press("GUI/HUD/PausePanel/Resume");
+    Press("GUI/HUD/PausePanel/Box/Resume");
     Frames(28);
     EXPECT_FALSE(Shown(kComplete));
     Frames(3);
@@ -116,7 +116,7 @@ TEST_F(Controller, PauseShowsTheInterstitialBehindTheOverlayThenTheMenuAndResume
     EXPECT_TRUE(Shown(kPause));
     EXPECT_EQ(timeScale(), 0.0f);
 
-    Press("GUI/HUD/PausePanel/Resume");
+    Press("GUI/HUD/PausePanel/Box/Resume");
     ExpectDriving();
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(volume(), 1.0f);
@@ -154,7 +154,7 @@ TEST_F(Controller, SettingsPressesCycleWheelButtonsTiltAndPauseLeavesTheCounter)
     EXPECT_EQ(controller().control, 1);
     game->prefs().SetInt("isAdsPlay", 1);
     Press("GUI/HUD/InGamePanel/Pause");
-    Press("GUI/HUD/PausePanel/Resume");
+    Press("GUI/HUD/PausePanel/Box/Resume");
     EXPECT_FALSE(car().steeringWheel);  // back on the on-screen buttons
     Press("GUI/HUD/InGamePanel/Steering");
     EXPECT_FALSE(car().steeringWheel);
@@ -186,13 +186,13 @@ TEST_F(Controller, EachHornPressPlaysTheHornOnceAndTheSoundSwitchSilencesIt) {
     EXPECT_EQ(audio().CountPlays("sounds/horn.wav"), 3);  // effects off
     game->prefs().SetInt("isAdsPlay", 1);
     Press("GUI/HUD/InGamePanel/Pause");
-    Press("GUI/HUD/PausePanel/Sound");
+    Press("GUI/HUD/PausePanel/Box/Sound");
     EXPECT_TRUE(Shown(kSound));
-    Press("GUI/HUD/SoundPanel/Effects");
+    Press("GUI/HUD/SoundPanel/Box/Effects");
     EXPECT_EQ(game->prefs().GetInt("SON"), 1);
     EXPECT_TRUE(Shown(kPause));
     EXPECT_FALSE(Shown(kSound));
-    Press("GUI/HUD/PausePanel/Resume");
+    Press("GUI/HUD/PausePanel/Box/Resume");
     Press("GUI/HUD/InGamePanel/Horn");
     EXPECT_EQ(audio().CountPlays("sounds/horn.wav"), 4);
 }
@@ -216,12 +216,12 @@ TEST_F(Controller, TheMusicSwitchStillWorksOnceThePickUpZoneIsGone) {
     Frames(1);
     game->prefs().SetInt("isAdsPlay", 1);
     Press("GUI/HUD/InGamePanel/Pause");
-    Press("GUI/HUD/PausePanel/Sound");
-    Press("GUI/HUD/SoundPanel/Music");
+    Press("GUI/HUD/PausePanel/Box/Sound");
+    Press("GUI/HUD/SoundPanel/Box/Music");
     EXPECT_EQ(game->prefs().GetInt("MON"), 0);
     EXPECT_TRUE(source->paused());
-    Press("GUI/HUD/PausePanel/Sound");
-    Press("GUI/HUD/SoundPanel/Music");
+    Press("GUI/HUD/PausePanel/Box/Sound");
+    Press("GUI/HUD/SoundPanel/Box/Music");
     EXPECT_EQ(game->prefs().GetInt("MON"), 1);
     EXPECT_FALSE(source->paused());
 }
@@ -233,7 +233,7 @@ TEST_F(Controller, NextAndMainMenuLeaveThroughTheLoaderBehindTheLoadingPanel) {
         GUICOntroller::LevelComplete = true;
         Frames(62 + 7 * 60);  // the panel's buttons unlock after its ad step
         LogCapture log;
-        Press(std::string(kComplete) + "/" + button);
+        Press(std::string(kComplete) + "/Box/" + button);
         EXPECT_TRUE(Shown("GUI/HUD/Loading"));
         EXPECT_EQ(volume(), 1.0f);
         Frames(40);
@@ -254,7 +254,7 @@ TEST_F(Controller, LosingTheFocusWhileDrivingPausesAtOnceWithoutAnAd) {
     EXPECT_FALSE(OverlayShown());
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(volume(), 0.0f);
-    Press("GUI/HUD/PausePanel/Resume");
+    Press("GUI/HUD/PausePanel/Box/Resume");
 
     // Our own interstitial taking the screen is no pause.
     ASSERT_NE(AdsController::_instance.get(), nullptr);
@@ -272,7 +272,7 @@ TEST_F(Controller, TheBackKeyPausesWhileDrivingResumesFromThePauseMenuAndLeavesT
     game->input().PressKey("escape");
     Frames(1);
     EXPECT_TRUE(Shown(kPause));
-    Press("GUI/HUD/PausePanel/Sound");
+    Press("GUI/HUD/PausePanel/Box/Sound");
     game->input().PressKey("escape");
     Frames(1);
     EXPECT_TRUE(Shown(kPause));
@@ -291,7 +291,7 @@ TEST_F(Controller, RestartPlaysTheSameLevelAgainAndWinsItInTheSameProcess) {
         EXPECT_TRUE(Shown(kComplete));
         if (round == 1) break;
         Frames(7 * 60 + 5);  // the level-complete buttons unlock
-        Press(std::string(kComplete) + "/Restart");
+        Press(std::string(kComplete) + "/Box/Restart");
         Frames(45);  // through the loader
         ExpectDriving();
         EXPECT_EQ(LevelsGUI::levelNumber, 1);

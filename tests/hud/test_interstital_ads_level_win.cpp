@@ -17,12 +17,12 @@ struct LevelWinPanel : DrivingScene {
     InterstitalAdsLevelWin& panel() { return *Find(kPanel)->FindComponent<InterstitalAdsLevelWin>(); }
     bool Locked() {
         for (const char* name : {"Next", "Restart", "MainMenu"})
-            if (Find(std::string(kPanel) + "/" + name)->FindComponent<Button>()->interactable) return false;
+            if (Find(std::string(kPanel) + "/Box/" + name)->FindComponent<Button>()->interactable) return false;
         return true;
     }
     bool Unlocked() {
         for (const char* name : {"Next", "Restart", "MainMenu"})
-            if (!Find(std::string(kPanel) + "/" + name)->FindComponent<Button>()->interactable) return false;
+            if (!Find(std::string(kPanel) + "/Box/" + name)->FindComponent<Button>()->interactable) return false;
         return true;
     }
     bool OverlayShown() { return AdsController::_instance->_LoadingScreen->activeInTree(); }
