@@ -7,6 +7,7 @@
 #include "ambience/SunController.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelsGUI.h"
+#include "hud/ChaseCamera.h"
 #include "hud/GUICOntroller.h"
 #include "hud/InterstitalAdsLevelWin.h"
 #include "hud/SoundManager.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextureFile.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/VehicleSounds.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleReadout.h"
@@ -59,6 +61,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<WheelCollider>("WheelCollider");
     registry.Register<CharacterController>("CharacterController");
     registry.Register<CarController>("CarController");
+    registry.Register<VehicleSounds>("VehicleSounds");
     // The retained UI (Button, Image and Text come with the ads components).
     registry.Register<Canvas>("Canvas");
     registry.Register<Placement>("Placement");
@@ -72,6 +75,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<LevelsGUI>("LevelsGUI");
     registry.Register<GUICOntroller>("GUICOntroller");
     registry.Register<InterstitalAdsLevelWin>("InterstitalAdsLevelWin");
+    registry.Register<ChaseCamera>("ChaseCamera");
     registry.Register<SoundManager>("SoundManager");
     registry.Register<SoundController>("SoundController");
     // Passenger mission.

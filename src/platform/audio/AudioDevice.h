@@ -17,6 +17,8 @@ public:
     virtual void Resume(int voice) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool IsPlaying(int voice) const = 0;
+    // Plays the voice faster and higher (above 1) or slower and lower (below 1).
+    virtual void SetPitch(int voice, float pitch) = 0;
     virtual void SetMasterVolume(float volume) = 0;
 
     // How many times each clip (by its data path) was started, by sources and one-shots alike.

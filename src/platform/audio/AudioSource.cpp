@@ -67,6 +67,10 @@ void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& oneShot) {
     }
 }
 
+void AudioSource::SetPitch(float pitch) {
+    if (AudioDevice* device = Device(); device && voice_) device->SetPitch(voice_, pitch);
+}
+
 bool AudioSource::isPlaying() const {
     AudioDevice* device = Device();
     return device && voice_ && device->IsPlaying(voice_);

@@ -26,6 +26,9 @@ public:
     void Stop();
     void PlayOnce(const std::shared_ptr<AudioClip>& oneShot);
     bool isPlaying() const;
+    // The pitch of the clip now playing (1: as recorded); a later Play starts at 1 again.
+    void SetPitch(float pitch);
+    int voice() const { return voice_; }
     bool paused() const { return paused_; }
 
     void OnCreate() override;

@@ -102,6 +102,50 @@ bool MixerAudio::IsPlaying(int voice) const {
     return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
 }
 
+void MixerAudio::SetPitch(int voice, float pitch) {
+    int channel = ChannelOf(voice);
+    if (channel < 0 || channel >= kMaxChannels) return;
+    PitchedChannel& state = pitched_[static_cast<size_t>(channel)];
+    state.pitch = std::clamp(pitch, 0.25f, 4.0f);
+    if (state.active) return;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_Chunk* chunk = Mix_GetChunk(channel);
+    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels < 1) return;
+    state.chunk = chunk;
+    state.frameBytes = 2 * channels;
+    state.position = 0;
+    state.active = Mix_RegisterEffect(channel, ResamplePitched, PitchedDone, &state) != 0;
+}
+
+// On the mixer's thread: the channel's buffer is rewritten from the clip read at the pitch's
+// speed (linear interpolation, wrapping round the loop), before the mixer applies the volume.
+void MixerAudio::ResamplePitched(int, void* stream, int length, void* data) {
+    auto& state = *static_cast<PitchedChannel*>(data);
+    const auto* source = reinterpret_cast<const Sint16*>(state.chunk->abuf);
+    const int channels = state.frameBytes / 2;
+    const auto frames = static_cast<double>(state.chunk->alen / static_cast<Uint32>(state.frameBytes));
+    if (frames < 2) return;
+    const double step = state.pitch.load(std::memory_order_relaxed);
+    auto* out = static_cast<Sint16*>(stream);
+    const int outFrames = length / state.frameBytes;
+    double position = state.position;
+    for (int f = 0; f < outFrames; ++f) {
+        const auto at = static_cast<size_t>(position);
+        const size_t next = at + 1 < static_cast<size_t>(frames) ? at + 1 : 0;
+        const double t = position - static_cast<double>(at);
+        for (int c = 0; c < channels; ++c) {
+            const double a = source[at * channels + c], b = source[next * channels + c];
+            out[f * channels + c] = static_cast<Sint16>(a + (b - a) * t);
+        }
+        position += step;
+        if (position >= frames) position -= frames;
+    }
+    state.position = position;
+}
+
+void MixerAudio::PitchedDone(int, void* data) { static_cast<PitchedChannel*>(data)->active = false; }
+
 void MixerAudio::SetMasterVolume(float volume) {
     if (open_) Mix_MasterVolume(MixerVolume(volume));
 }

@@ -8,6 +8,8 @@
 //   int voice = audio.Start(clip, 0.6f, true, "Music");  // loops until stopped
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     void Resume(int voice) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
+    // A mixer effect on the voice's channel reads its looping clip at `pitch` times the speed.
+    void SetPitch(int voice, float pitch) override;
     void SetMasterVolume(float volume) override;
 
     bool silent() const { return !open_; }
@@ -43,6 +47,18 @@ private:
     int FreeChannel();
     int ChannelOf(int voice) const;  // -1 once the voice's channel went to another sound
 
+    // What the pitch effect of one channel reads; the mixer's thread owns `position`.
+    struct PitchedChannel {
+        const Mix_Chunk* chunk = nullptr;
+        double position = 0;  // in sample frames of the chunk
+        std::atomic<float> pitch{1};
+        std::atomic<bool> active{false};
+        int frameBytes = 4;
+    };
+    static void ResamplePitched(int channel, void* stream, int length, void* data);
+    static void PitchedDone(int channel, void* data);
+
+    std::array<PitchedChannel, kMaxChannels> pitched_;
     bool open_ = false;
     bool warnedNoChannel_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // nullptr: the file could not be decoded

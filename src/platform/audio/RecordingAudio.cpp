@@ -37,3 +37,12 @@ int RecordingAudio::CountPlays(const std::string& clip) const {
     for (const Event& e : events_) n += e.action == "play" && e.clip == clip;
     return n;
 }
+
+void RecordingAudio::SetPitch(int voice, float pitch) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.pitch = pitch;
+}
+
+float RecordingAudio::PitchOf(int voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.pitch;
+}

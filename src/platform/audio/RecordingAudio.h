@@ -20,6 +20,9 @@ public:
     void Resume(int voice) override;
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
+    void SetPitch(int voice, float pitch) override;
+    // The voice's pitch (1 unless set); 0 for a voice that is not there.
+    float PitchOf(int voice) const;
     void SetMasterVolume(float volume) override { masterVolume_ = volume; }
 
     const std::vector<Event>& events() const { return events_; }
@@ -31,6 +34,7 @@ private:
     struct Voice {
         std::string clip, owner;
         bool playing = true;
+        float pitch = 1;
     };
     void Record(const char* action, int voice);
     std::map<int, Voice> voices_;

@@ -35,6 +35,7 @@ public:
     void OnPhysicsStep() override;
     void OnDisabled() override;
     int gear() const { return vehicle_ ? vehicle_->Gear() : 0; }
+    float engineRpm() const { return vehicle_ ? vehicle_->EngineRpm() : 0; }
 
 private:
     void ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) override;
