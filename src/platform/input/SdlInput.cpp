@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/Log.h"
 
 SdlInput::SdlInput(Engine& engine, SDL_Window* window, Role role) : engine_(engine), window_(window) {
     eventsReady_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!eventsReady_) Log::Warning(std::string("No keyboard or mouse input: ") + SDL_GetError());
+    // Controllers come as device events, the ones already plugged in included.
+    controllersReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+    }
     vertical_ = &state_.axes["Vertical"];
     horizontal_ = &state_.axes["Horizontal"];
     state_.touches.reserve(kMaxTouches);
@@ -20,7 +27,47 @@ SdlInput::SdlInput(Engine& engine, SDL_Window* window, Role role) : engine_(engi
 SdlInput::~SdlInput() {
     engine_.RemoveHook(*this);
     if (engine_.service<InputState>() == &state_) engine_.SetService<InputState>(nullptr);
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (controllersReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (eventsReady_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+    if (controller_ || !SDL_IsGameController(deviceIndex)) return;
+    controller_ = SDL_GameControllerOpen(deviceIndex);
+    if (controller_) Log::Info(std::string("Game controller: ") + (SDL_GameControllerName(controller_) ? SDL_GameControllerName(controller_) : "unnamed"));
+}
+
+void SdlInput::CloseController(int32_t instanceId) {
+    if (!controller_ || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) != instanceId) return;
+    SDL_GameControllerClose(controller_);
+    controller_ = nullptr;
+    SetButton("Handbrake", held_[kSpace]);
+}
+
+// The stick and triggers win over the keys when pushed further.
+void SdlInput::ReadController() {
+    if (!controller_) return;
+    auto axis = [&](SDL_GameControllerAxis a) {
+        return static_cast<float>(SDL_GameControllerGetAxis(controller_, a)) / 32767.0f;
+    };
+    float stick = std::clamp(axis(SDL_CONTROLLER_AXIS_LEFTX), -1.0f, 1.0f);
+    if (std::fabs(stick) < kStickDeadZone) stick = 0;
+    float pedal = std::clamp(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), -1.0f, 1.0f);
+    if (std::fabs(stick) > std::fabs(keyHorizontal_)) *horizontal_ = stick;
+    if (std::fabs(pedal) > std::fabs(keyVertical_)) *vertical_ = pedal;
+    SetButton("Handbrake", held_[kSpace] || SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A));
+}
+
+void SdlInput::ReadTilt() {
+    float values[3] = {0, 0, 0};
+    if (accelerometer_ && SDL_SensorGetData(accelerometer_, values, 3) == 0) {
+        state_.tilt = {values[1] / kStandardGravity, values[0] / kStandardGravity, values[2] / kStandardGravity};
+        return;
+    }
+    state_.tilt = {*horizontal_ * kStandInTilt, 0, 0};
 }
 
 void SdlInput::OnFrameStart() {
@@ -33,8 +80,12 @@ void SdlInput::OnFrameStart() {
     }
     float dt = engine_.time().realDeltaTime;
     auto either = [&](Key a, Key b) { return held_[a] || held_[b] ? 1.0f : 0.0f; };
-    UpdateAxis(*vertical_, either(kUp, kW) - either(kDown, kS), dt);
-    UpdateAxis(*horizontal_, either(kRight, kD) - either(kLeft, kA), dt);
+    UpdateAxis(keyVertical_, either(kUp, kW) - either(kDown, kS), dt);
+    UpdateAxis(keyHorizontal_, either(kRight, kD) - either(kLeft, kA), dt);
+    *vertical_ = keyVertical_;
+    *horizontal_ = keyHorizontal_;
+    ReadController();
+    ReadTilt();
     PublishTouches();
 }
 
@@ -58,6 +109,16 @@ void SdlInput::Handle(const SDL_Event& event) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             state_.focusLost = true;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B || event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                state_.keysDown.insert("escape");
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

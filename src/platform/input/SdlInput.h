@@ -6,6 +6,11 @@
 // "space", "a"). The left mouse button and touch-screen fingers are touches in pixels from the
 // window's bottom-left corner: a press shows Began (a tap that is pressed and released within one
 // frame still shows Began, then Ended on the next). Closing the window sets quitRequested().
+// A game controller drives too: the left stick steers ("Horizontal"), the right trigger is the
+// throttle and the left one the brake ("Vertical"), A holds "Handbrake", B and Back press
+// "escape" (the back key). The tilt comes from the device's accelerometer (SDL's sensors; a
+// landscape phone's long axis is the sideways tilt); without one, the steering keys stand in,
+// tilting to kStandInTilt g.
 //
 //   SdlInput input(engine, window.sdlWindow());
 //   while (!input.quitRequested()) engine.RunFrame(frameSeconds);
@@ -19,6 +24,8 @@
 
 struct SDL_Window;
 union SDL_Event;
+struct _SDL_GameController;
+struct _SDL_Sensor;
 
 class SdlInput final : public FrameHook {
 public:
@@ -27,6 +34,9 @@ public:
     enum class Role { PlayerInput, WindowEventsOnly };
     static constexpr float kAxisSpeed = 3;
     static constexpr int kMaxTouches = 10;
+    static constexpr float kStandInTilt = 0.5f;       // g, full steer
+    static constexpr float kStickDeadZone = 0.15f;    // of the stick's travel
+    static constexpr float kStandardGravity = 9.80665f;
 
     // `window` sizes touch positions; nullptr: the window each event names.
     explicit SdlInput(Engine& engine, SDL_Window* window = nullptr, Role role = Role::PlayerInput);
@@ -62,6 +72,10 @@ private:
     // Window pixels from an event's coordinates: y flipped so that the origin is bottom-left.
     Vec3 ScreenPoint(uint32_t windowId, float x, float y, bool normalized) const;
     void UpdateAxis(float& axis, float target, float dt) const;
+    void OpenController(int deviceIndex);
+    void CloseController(int32_t instanceId);
+    void ReadController();
+    void ReadTilt();
 
     Engine& engine_;
     SDL_Window* window_;
@@ -72,4 +86,8 @@ private:
     InputState state_;
     float* vertical_;
     float* horizontal_;
+    float keyVertical_ = 0, keyHorizontal_ = 0;  // the keys' part, ramped like a stick
+    bool controllersReady_ = false;
+    _SDL_GameController* controller_ = nullptr;
+    _SDL_Sensor* accelerometer_ = nullptr;
 };

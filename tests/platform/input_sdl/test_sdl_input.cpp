@@ -224,4 +224,47 @@ TEST_F(SdlInputTest, WindowEventsOnlyLeavesThePlayersInputToAnotherBackend) {
     EXPECT_TRUE(events.quitRequested());
 }
 
+TEST_F(SdlInputTest, AGameControllerSteersDrivesHoldsTheHandbrakeAndPressesBack) {
+    // The hidden test window never has the focus, without which SDL ignores controllers.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    engine.RunFrame(kFrame);  // the controller is plugged in
+    SDL_Joystick* stick = SDL_JoystickOpen(device);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    // Triggers are axes from -32768 (let go) to 32767 (pressed all the way).
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    engine.RunFrame(kFrame);
+    EXPECT_FLOAT_EQ(Input::Axis("Horizontal"), -1);
+    EXPECT_FLOAT_EQ(Input::Axis("Vertical"), 1);
+    EXPECT_TRUE(Input::Held("Handbrake"));
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 2000);  // inside the dead zone
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+    engine.RunFrame(kFrame);
+    EXPECT_FLOAT_EQ(Input::Axis("Vertical"), -1);  // the brake
+    EXPECT_EQ(Input::Axis("Horizontal"), 0);       // the stick rests inside its dead zone
+    EXPECT_FALSE(Input::Held("Handbrake"));
+    EXPECT_TRUE(Input::KeyPressed("escape"));
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(device);
+    engine.RunFrame(kFrame);  // unplugged: nothing left held
+    EXPECT_FALSE(Input::Held("Handbrake"));
+}
+
+TEST_F(SdlInputTest, WithoutAnAccelerometerTheSteeringKeysStandInForTheTilt) {
+    Key(SDLK_LEFT, true);
+    for (int i = 0; i < 30; ++i) engine.RunFrame(kFrame);
+    EXPECT_FLOAT_EQ(Input::acceleration().x, -SdlInput::kStandInTilt);
+    Key(SDLK_LEFT, false);
+    for (int i = 0; i < 30; ++i) engine.RunFrame(kFrame);
+    EXPECT_FLOAT_EQ(Input::acceleration().x, 0);
+}
+
 }  // namespace
