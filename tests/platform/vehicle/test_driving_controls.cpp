@@ -23,7 +23,7 @@ protected:
     }
     // The centre of a control, in screen pixels from the top-left corner.
     UiPoint Centre(const std::string& control) {
-        SceneObject* object = Find("GUI/DrivoPanel/" + control);
+        SceneObject* object = Find("GUI/HUD/GamePlayButtons/DrivoPanel/" + control);
         EXPECT_TRUE(object) << control;
         std::optional<Rect> r = object ? game.ui().RectOf(*object) : std::nullopt;
         EXPECT_TRUE(r) << control << " is not on screen";
@@ -37,7 +37,7 @@ protected:
         game.input().AddTouch(t);
     }
     bool Shown(const std::string& control) {
-        SceneObject* object = Find("GUI/DrivoPanel/" + control);
+        SceneObject* object = Find("GUI/HUD/GamePlayButtons/DrivoPanel/" + control);
         return object && object->activeInTree();
     }
     Vec3 VanPosition() { return van->transform().position(); }
@@ -86,7 +86,7 @@ TEST_F(DrivingControlsTest, AThumbOnTheThrottleAndTheOtherOnASteerButtonDriveAnd
 TEST_F(DrivingControlsTest, DraggingTheWheelTurnsItAndLettingGoBringsItBack) {
     van->steeringWheel = true;
     Frames(1);
-    auto* wheel = Find("GUI/DrivoPanel/SteeringWheel")->FindComponent<SteeringWheel>();
+    auto* wheel = Find("GUI/HUD/GamePlayButtons/DrivoPanel/SteeringWheel")->FindComponent<SteeringWheel>();
     Rect r = *game.ui().RectOf(wheel->sceneObject());
     UiPoint centre{r.x + r.width / 2, r.y + r.height / 2};
     float radius = r.width * 0.4f;
