@@ -1,6 +1,7 @@
 // Scene data of arbitrary bytes: a scene, prefab, resource or roster file read with the game's
-// components and assets. The first byte picks which file the rest replaces (see Kind); every
-// other file comes from the game's data folder. A DataError is the expected answer to bad data;
+// components and assets. The first byte picks which file the rest replaces (see Kind); what follows
+// a NUL byte, if any, is a second file, prefabs/Extra.prefab.json, that the first may instance.
+// Every other file comes from the game's data folder. A DataError is the expected answer to bad data;
 // any other exception, a crash or a sanitizer report is a fault.
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     auto& replaced = fixture.files->replaced;
     replaced.clear();
+    if (size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        replaced["prefabs/Extra.prefab.json"] = bytes.substr(nul + 1);
+        bytes.resize(nul);
+    }
     try {
         Scene staging("Fuzz");
         switch (kind) {

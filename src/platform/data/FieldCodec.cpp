@@ -2,11 +2,29 @@
 
 #include "platform/data/ComponentRegistry.h"
 
+#include <cmath>
+#include <limits>
+
 SceneObject& LoadContext::ResolveOrFail(const std::string& path) const {
     SceneObject* object = resolve(path);
     if (!object) Fail("no object '" + path + "'");
     return *object;
 }
+
+void LoadContext::DropFixupsWithin(const void* begin, const void* end) {
+    if (begin == end) return;
+    std::less<const void*> before;
+    std::erase_if(fixups, [&](const Fixup& f) { return !before(f.target, begin) && before(f.target, end); });
+}
+
+namespace {
+// A number of scene data as a float; the JSON may hold any double, and larger ones are refused.
+float FloatOrFail(const nlohmann::json& j, LoadContext& ctx) {
+    const double value = j.get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) ctx.Fail("expected a number within the range of a float");
+    return static_cast<float>(value);
+}
+}  // namespace
 
 void ReadValue(const nlohmann::json& j, bool& out, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.Fail("expected true or false");
@@ -15,14 +33,16 @@ void ReadValue(const nlohmann::json& j, bool& out, LoadContext& ctx) {
 
 void ReadValue(const nlohmann::json& j, int& out, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected an integer");
-    auto value = j.get<long long>();
-    if (value < INT32_MIN || value > INT32_MAX) ctx.Fail("expected a 32-bit integer");
-    out = static_cast<int>(value);
+    // Beyond the signed range the JSON holds an unsigned number; read as signed it would wrap.
+    if (j.is_number_unsigned() ? j.get<unsigned long long>() > INT32_MAX
+                               : j.get<long long>() < INT32_MIN || j.get<long long>() > INT32_MAX)
+        ctx.Fail("expected a 32-bit integer");
+    out = j.get<int>();
 }
 
 void ReadValue(const nlohmann::json& j, float& out, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number");
-    out = j.get<float>();
+    out = FloatOrFail(j, ctx);
 }
 
 void ReadValue(const nlohmann::json& j, double& out, LoadContext& ctx) {
@@ -41,7 +61,7 @@ void ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) ctx.Fail(std::string("expected ") + what);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        out[i] = FloatOrFail(j[i], ctx);
     }
 }
 }  // namespace
@@ -64,11 +84,11 @@ void ReadValue(const nlohmann::json& j, Ref<SceneObject>& out, LoadContext& ctx)
         return;
     }
     if (!j.is_string()) ctx.Fail("expected the path of an object");
-    ctx.fixups.push_back([&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
+    ctx.fixups.push_back({&out, [&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
         std::string saved = std::exchange(ctx.pointer, where);
         out = Ref<SceneObject>(&ctx.ResolveOrFail(path));
         ctx.pointer = saved;
-    });
+    }});
 }
 
 // [{"target": "Canvas/Menu", "component": "LevelsGUI", "operation": "LoadLevel", "argument": 3}]
@@ -85,6 +105,10 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
         for (auto& [key, value] : l.items())
             if (key != "target" && key != "operation" && key != "component" && key != "argument")
                 ctx.Fail("unknown key '" + key + "' of a listener");
+        if (l.contains("component") && !l["component"].is_string()) {
+            PointerScope componentScope(ctx, "component");
+            ctx.Fail("expected a component type name");
+        }
         std::string component = l.value("component", "");
         Argument argument;
         if (l.contains("argument")) {
@@ -95,7 +119,8 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
                 ReadValue(a, value, ctx);
                 argument = value;
             } else if (a.is_number()) {
-                argument = a.get<float>();
+                PointerScope argScope(ctx, "argument");
+                argument = FloatOrFail(a, ctx);
             } else if (a.is_string()) {
                 argument = a.get<std::string>();
             } else if (a.is_object() && a.contains("object") && a["object"].is_string()) {
@@ -112,7 +137,7 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
                 ctx.Fail("expected an integer, a number, a string, {\"object\": path} or {\"listeners\": [...]}");
             }
         }
-        ctx.fixups.push_back([&out, &ctx, l, component, argument, where = ctx.pointer]() mutable {
+        ctx.fixups.push_back({&out, [&out, &ctx, l, component, argument, where = ctx.pointer]() mutable {
             std::string saved = std::exchange(ctx.pointer, where);
             std::string targetPath = l["target"].get<std::string>();
             SceneObject& target = ctx.ResolveOrFail(targetPath);
@@ -123,6 +148,6 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
                 argument = Ref<SceneObject>(&ctx.ResolveOrFail(l["argument"]["object"].get<std::string>()));
             out.AddListener({Ref<Component>(owner), op, argument, targetPath + ": " + operation});
             ctx.pointer = saved;
-        });
+        }});
     }
 }

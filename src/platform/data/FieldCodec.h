@@ -18,26 +18,45 @@
 
 class ComponentRegistry;
 
+// A reference set once the whole scene (or prefab) is built; `target` is the field it sets.
+struct Fixup {
+    const void* target;
+    std::function<void()> run;
+};
+
 struct LoadContext {
+    // Deeper data is refused with an error rather than read by ever deeper recursion.
+    static constexpr int kMaxNesting = 64;
+
     std::string file;
     std::string pointer;  // JSON pointer of the value being read
     Assets& assets;
     const ComponentRegistry& registry;
     // Finds an object by path relative to the current base (scene root or prefab root).
     std::function<SceneObject*(const std::string&)> resolve;
-    std::vector<std::function<void()>> fixups;
+    std::vector<Fixup> fixups;
+    int nesting = 0;  // JSON levels below the file's root (or the prefab instance's)
 
     [[noreturn]] void Fail(const std::string& problem) const { throw DataError(file, pointer, problem); }
     SceneObject& ResolveOrFail(const std::string& path) const;
+    // Forgets the fixups of fields in [begin, end): storage a second read of the field is about to replace.
+    void DropFixupsWithin(const void* begin, const void* end);
 };
 
-// Appends to the context's JSON pointer for the life of the scope.
+// Appends to the context's JSON pointer for the life of the scope; refuses data nested too deep.
 class PointerScope {
 public:
     PointerScope(LoadContext& ctx, const std::string& key) : ctx_(ctx), size_(ctx.pointer.size()) {
         ctx.pointer += "/" + key;
+        if (++ctx.nesting > LoadContext::kMaxNesting) {
+            --ctx.nesting;
+            ctx.Fail("nested deeper than " + std::to_string(LoadContext::kMaxNesting) + " levels");
+        }
     }
-    ~PointerScope() { ctx_.pointer.resize(size_); }
+    ~PointerScope() {
+        --ctx_.nesting;
+        ctx_.pointer.resize(size_);
+    }
 
 private:
     LoadContext& ctx_;
@@ -71,14 +90,14 @@ void ReadValue(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
         return;
     }
     if (!j.is_string()) ctx.Fail("expected the path of an object carrying " + ComponentTypeName<T>());
-    ctx.fixups.push_back([&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
+    ctx.fixups.push_back({&out, [&out, &ctx, path = j.get<std::string>(), where = ctx.pointer] {
         std::string saved = std::exchange(ctx.pointer, where);
         SceneObject& object = ctx.ResolveOrFail(path);
         T* component = object.FindComponent<T>();
         if (!component) ctx.Fail("object '" + path + "' has no " + ComponentTypeName<T>());
         out = Ref<T>(component);
         ctx.pointer = saved;
-    });
+    }});
 }
 
 // An asset by path inside the data folder.
@@ -99,6 +118,7 @@ void ReadValue(const nlohmann::json& j, std::shared_ptr<T>& out, LoadContext& ct
 template <class T>
 void ReadValue(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
     if (!j.is_array()) ctx.Fail("expected an array");
+    ctx.DropFixupsWithin(out.data(), out.data() + out.size());  // the elements they would set go now
     out.clear();
     out.resize(j.size());  // sized once: fixups keep pointers to the elements
     for (size_t i = 0; i < j.size(); ++i) {

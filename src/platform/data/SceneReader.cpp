@@ -1,5 +1,7 @@
 #include "platform/data/SceneReader.h"
 
+#include <algorithm>
+
 
 namespace {
 const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
@@ -88,7 +90,7 @@ std::shared_ptr<const nlohmann::json> SceneReader::ReadFile(const std::string& r
 
 void SceneReader::RunFixups(LoadContext& ctx) {
     // Fixups may add more (none do today); run by index.
-    for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i]();
+    for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i].run();
     ctx.fixups.clear();
 }
 
@@ -154,6 +156,16 @@ SceneObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Trans
         ctx.Fail("expected a prefab name");
     }
     std::string file = "prefabs/" + j["prefab"].get<std::string>() + ".prefab.json";
+    if (std::find(instancing_.begin(), instancing_.end(), file) != instancing_.end() ||
+        instancing_.size() >= kMaxPrefabNesting) {
+        PointerScope scope(ctx, "prefab");
+        std::string chain;
+        for (const std::string& outer : instancing_) chain += outer + " > ";
+        ctx.Fail((instancing_.size() >= kMaxPrefabNesting ? "prefabs nested deeper than " +
+                                                                std::to_string(kMaxPrefabNesting) + " levels: "
+                                                          : std::string("the prefab includes itself: ")) +
+                 chain + file);
+    }
     std::shared_ptr<const Json> prefab;
     try {
         prefab = ReadFile(file);
@@ -165,17 +177,28 @@ SceneObject& SceneReader::BuildPrefabInstance(const Json& j, Scene& scene, Trans
     SceneObject* root = nullptr;
     LoadContext inner{file, "/object", assets_, registry_, FromRoot(root), {}};
     if (!prefab->is_object() || !prefab->contains("object")) inner.Fail("expected {\"object\": {...}}");
-    root = &BuildObject((*prefab)["object"], scene, parent, inner);
+    instancing_.push_back(file);
+    try {
+        root = &BuildObject((*prefab)["object"], scene, parent, inner);
+    } catch (...) {
+        instancing_.pop_back();
+        throw;
+    }
+    instancing_.pop_back();
     RunFixups(inner);
 
     ApplyObjectFields(j, *root, ctx, true);
     if (j.contains("overrides")) {
         PointerScope scope(ctx, "overrides");
         if (!j["overrides"].is_object()) ctx.Fail("expected {\"inner/path\": {...}}");
+        // Paths that differ in spelling ("" and ".", "C" and "C/") may name one object: one patch each.
+        std::map<const Transform*, std::string> patched;
         for (auto& [path, patch] : j["overrides"].items()) {
             PointerScope item(ctx, path);
             Transform* target = path == "." ? &root->transform() : root->transform().Find(path);
             if (!target) ctx.Fail("the prefab has no object '" + path + "'");
+            if (auto [earlier, added] = patched.emplace(target, path); !added)
+                ctx.Fail("names the same object as the override '" + earlier->second + "'");
             if (!patch.is_object()) ctx.Fail("expected an object patch");
             for (auto& [key, value] : patch.items())
                 if (!Known(key, kObjectKeys) || key == "children") ctx.Fail("unknown key '" + key + "' of an override");

@@ -57,4 +57,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::shared_future<std::shared_ptr<const Json>>> prefetched_;
     std::map<std::string, std::shared_ptr<const Json>> prefabCache_;
+    // Prefab files being instanced, outermost first: a prefab may not include itself.
+    static constexpr size_t kMaxPrefabNesting = 16;
+    std::vector<std::string> instancing_;
 };

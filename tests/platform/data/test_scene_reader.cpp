@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneReader.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 enum class Side { Left, Right };
 
@@ -159,6 +167,133 @@ TEST_F(ReaderTest, APrefetchedSceneLoadsTheSame) {
     reader->Prefetch("Good");
     ASSERT_TRUE(engine.LoadSceneNow("Good"));
     EXPECT_EQ(ProbeAt("Holder").count, 7);
+}
+
+// Data written as an attacker would: each case gets a clear error naming the file and JSON path.
+class HostileDataTest : public ::testing::Test {
+protected:
+    HostileDataTest() {
+        registry.Register<Probe>("Probe");
+        fs::create_directories(folder / "scenes");
+        fs::create_directories(folder / "prefabs");
+        Write("roster.json", R"({"scenes": ["S"]})");
+    }
+    ~HostileDataTest() override { fs::remove_all(folder); }
+
+    void Write(const std::string& path, const std::string& text) { std::ofstream(folder / path) << text; }
+    // The error of building scene S, or "" when it builds.
+    std::string BuildError() {
+        Assets assets{std::make_shared<DesktopDataFiles>(folder.string())};
+        SceneReader reader(registry, assets);
+        Scene staging("S");
+        try {
+            reader.BuildScene("S", staging);
+        } catch (const DataError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    ComponentRegistry registry;
+    fs::path folder = fs::path(::testing::TempDir()) / ("sr_hostile_data_" + std::to_string(getpid()));
+};
+
+std::string Nested(int depth) {
+    std::string object = R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) object = R"({"name": "N", "children": [)" + object + "]}";
+    return R"({"objects": [)" + object + "]}";
+}
+
+TEST_F(HostileDataTest, EachCaseIsRefusedWithOneClearError) {
+    const std::string pair = R"({"object": {"name": "Pair", "components": [{"type": "Probe", "targets": ["C"]}],
+        "children": [{"name": "C", "components": [{"type": "Probe", "targets": ["."]}]}]}})";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> files;
+        std::string error;
+    } cases[] = {
+        {"the root overridden as '' and '.'",
+         {{"prefabs/Pair.prefab.json", pair},
+          {"scenes/S.scene.json", R"({"objects": [{"prefab": "Pair", "overrides": {
+               "": {"components": {"Probe": {"targets": ["C", "."]}}},
+               ".": {"components": {"Probe": {"targets": ["C"]}}}}}]})"}},
+         "scenes/S.scene.json: /objects/0/overrides/.: names the same object as the override ''"},
+        {"a child overridden as 'C' and 'C/'",
+         {{"prefabs/Pair.prefab.json", pair},
+          {"scenes/S.scene.json", R"({"objects": [{"prefab": "Pair", "overrides": {
+               "C": {"components": {"Probe": {"targets": ["C", "."]}}},
+               "C/": {"components": {"Probe": {"targets": ["."]}}}}}]})"}},
+         "scenes/S.scene.json: /objects/0/overrides/C/: names the same object as the override 'C'"},
+        {"a prefab that includes itself",
+         {{"prefabs/Loop.prefab.json", R"({"object": {"prefab": "Loop"}})"},
+          {"scenes/S.scene.json", R"({"objects": [{"prefab": "Loop"}]})"}},
+         "prefabs/Loop.prefab.json: /object/prefab: the prefab includes itself: prefabs/Loop.prefab.json > "
+         "prefabs/Loop.prefab.json"},
+        {"prefabs that include each other",
+         {{"prefabs/A.prefab.json", R"({"object": {"prefab": "B"}})"},
+          {"prefabs/B.prefab.json", R"({"object": {"name": "B", "children": [{"prefab": "A"}]}})"},
+          {"scenes/S.scene.json", R"({"objects": [{"prefab": "A"}]})"}},
+         "prefabs/B.prefab.json: /object/children/0/prefab: the prefab includes itself: prefabs/A.prefab.json > "
+         "prefabs/B.prefab.json > prefabs/A.prefab.json"},
+        {"children nested thousands deep", {{"scenes/S.scene.json", Nested(5000)}}, ": nested deeper than 64 levels"},
+        {"an integer beyond any 32-bit one",
+         {{"scenes/S.scene.json",
+           R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 18446744073709551615}]}]})"}},
+         "scenes/S.scene.json: /objects/0/components/0/count: expected a 32-bit integer"},
+        {"a number beyond any float",
+         {{"scenes/S.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e300}]}]})"}},
+         "scenes/S.scene.json: /objects/0/components/0/speed: expected a number within the range of a float"},
+        {"a position beyond any float",
+         {{"scenes/S.scene.json", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})"}},
+         "scenes/S.scene.json: /objects/0/position: expected a number within the range of a float"},
+        {"a number beyond any double",
+         {{"scenes/S.scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e400}]}]})"}},
+         "scenes/S.scene.json: /: not valid JSON"},
+        {"a prefab outside the data folder",
+         {{"scenes/S.scene.json", R"({"objects": [{"prefab": "../../x"}]})"}},
+         "scenes/S.scene.json: /objects/0/prefab: cannot use prefab: prefabs/../../x.prefab.json: /: cannot read the "
+         "file (is not a path inside the data folder)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [path, text] : c.files) Write(path, text);
+        const std::string error = BuildError();
+        EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 400);
+        for (const auto& [path, text] : c.files) fs::remove(folder / path);
+    }
+}
+
+TEST_F(HostileDataTest, ASceneThatIsAFifoAndARosterWithANumberBeyondAnyDoubleAreRefused) {
+    ASSERT_EQ(::mkfifo((folder / "scenes" / "S.scene.json").c_str(), 0600), 0);
+    EXPECT_EQ(BuildError(), "scenes/S.scene.json: /: cannot read the file (is not a regular file)");
+
+    Write("roster.json", R"({"scenes": ["S"], "version": 1e400})");
+    Assets assets{std::make_shared<DesktopDataFiles>(folder.string())};
+    try {
+        SceneReader reader(registry, assets);
+        FAIL() << "the roster was read";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("roster.json: /: not valid JSON"), std::string::npos) << e.what();
+    }
+}
+
+// A list field read twice (a second patch of the same component) replaces the first list, and the
+// first read's pending references never reach the storage it replaced.
+TEST(FieldCodecTest, AListOfReferencesReadTwiceKeepsOnlyTheSecondReadsReferences) {
+    Scene scene("S");
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    Assets assets{std::make_shared<DesktopDataFiles>(SR_FIXTURES)};
+    ComponentRegistry registry;
+    LoadContext ctx{"scenes/S.scene.json", "", assets, registry, [&](const std::string& p) { return scene.FindPath(p); }, {}};
+    std::vector<Ref<SceneObject>> targets;
+    ReadValue(nlohmann::json::parse(R"(["A", "B", "A"])"), targets, ctx);
+    ReadValue(nlohmann::json::parse(R"([null, "B"])"), targets, ctx);
+    for (auto& fixup : ctx.fixups) fixup.run();
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_FALSE(targets[0]);
+    EXPECT_EQ(targets[1].get(), &b);
+    EXPECT_NE(&a, &b);
 }
 
 }  // namespace
