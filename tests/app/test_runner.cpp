@@ -84,6 +84,46 @@ TEST_F(RunnerTest, LingeringAfterTheWinShowsTheLevelCompletePanelInTheDump) {
     EXPECT_TRUE(chaseCameraOff);
 }
 
+// The in-game buttons pressed from the command line, through the same touch path as a finger.
+TEST_F(RunnerTest, PressedButtonsPauseHonkAndLeaveTheLevel) {
+    auto dumpOf = [&](const std::string& args) {
+        EXPECT_EQ(Run(args + " --dump " + (dir / "p.json").string()), 0) << Output();
+        std::ifstream in(dir / "p.json");
+        auto dump = nlohmann::json::parse(in);
+        std::map<std::string, nlohmann::json> byPath;
+        for (auto& o : dump["objects"]) byPath[o["path"]] = o;
+        dump["byPath"] = byPath;
+        return dump;
+    };
+    // Offline the pause menu opens at once; online it follows the interstitial, 3.5 s later.
+    auto offline = dumpOf("--scene 1 --level 1 --network none --frames 40 --press GUI/HUD/InGamePanel/Pause@30");
+    EXPECT_EQ(offline["byPath"]["GUI/HUD/PausePanel"]["activeInTree"], true);
+    EXPECT_EQ(offline["timeScale"], 0);
+    EXPECT_EQ(offline["masterVolume"], 0);
+    auto pausing = dumpOf("--scene 1 --level 1 --frames 400 --press GUI/HUD/InGamePanel/Pause@300");
+    EXPECT_EQ(pausing["byPath"]["GUI/HUD/PausePanel"]["activeInTree"], false);
+    EXPECT_EQ(pausing["byPath"]["AdsController/LoadingScreen"]["activeInTree"], true);
+    auto paused = dumpOf("--scene 1 --level 1 --frames 520 --press GUI/HUD/InGamePanel/Pause@300");
+    EXPECT_EQ(paused["byPath"]["GUI/HUD/PausePanel"]["activeInTree"], true);
+    EXPECT_EQ(paused["byPath"]["AdsController/LoadingScreen"]["activeInTree"], false);
+    auto resumed = dumpOf("--scene 1 --level 1 --network none --frames 60 --press GUI/HUD/InGamePanel/Pause@30 "
+                          "--press GUI/HUD/PausePanel/Box/Resume@40");
+    EXPECT_EQ(resumed["byPath"]["GUI/HUD/InGamePanel"]["activeInTree"], true);
+    EXPECT_EQ(resumed["timeScale"], 1);
+    EXPECT_EQ(resumed["masterVolume"], 1);
+
+    auto honked = dumpOf("--scene 1 --level 1 --frames 40 --press GUI/HUD/InGamePanel/Horn@10 "
+                         "--press GUI/HUD/InGamePanel/Horn@20");
+    EXPECT_EQ(honked["clipPlays"]["sounds/horn.wav"], 2);
+
+    // Main menu from the pause menu leaves through the loader; until the scene is in the data the
+    // log names it and the run exits 1.
+    int code = Run("--scene 1 --level 1 --network none --frames 120 --press GUI/HUD/InGamePanel/Pause@30 "
+                   "--press GUI/HUD/PausePanel/Box/MainMenu@40");
+    if (code == 1) EXPECT_NE(Output().find("'Main'"), std::string::npos) << Output();
+    else EXPECT_EQ(code, 0) << Output();
+}
+
 TEST_F(RunnerTest, TheLogShowsTheAdsStartUpAndEverySlotLoading) {
     std::string log = (dir / "log.txt").string();
     ASSERT_EQ(Run("--scene 1 --level 1 --frames 300 --log " + log), 0) << Output();
