@@ -227,8 +227,11 @@ Sequence GUICOntroller::NExt_Home_Ads(std::string scene) {
     MasterVolume::SetVolume(1);
     Time::SetTimeScale(1);
     Show(loading, true);
-    SceneLoader::LoadThroughLoader(scene);
-    co_return;
+    Ref<SceneLoader> loader = SceneLoader::LoadThroughLoader(scene);
+    // A switch ends this sequence with the scene; still here once the loader is done, the scene
+    // could not be loaded (logged): the loading panel comes down so the player can go on.
+    while (loader && loader->loading()) co_await NextFrame();
+    Show(loading, false);
 }
 
 void GUICOntroller::OnSoundControl() {

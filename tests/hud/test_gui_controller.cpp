@@ -239,9 +239,10 @@ TEST_F(Controller, NextAndMainMenuLeaveThroughTheLoaderBehindTheLoadingPanel) {
         Frames(40);
         const std::string scene = std::string(button) == "Next" ? "levels" : "Main";
         // Until those scenes are in the data, the load fails and names the scene.
-        if (game->scenes().BuildIndexOf(scene) < 0 || game->engine().activeScene().name() == "1")
+        if (game->scenes().BuildIndexOf(scene) < 0 || game->engine().activeScene().name() == "1") {
             EXPECT_TRUE(log.Contains("'" + scene + "'")) << scene;
-        else
+            EXPECT_FALSE(Shown("GUI/HUD/Loading")) << "the player is left behind the loading panel";
+        } else
             EXPECT_EQ(game->engine().activeScene().name(), scene);
     }
 }

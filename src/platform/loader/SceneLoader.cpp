@@ -15,7 +15,7 @@ void SceneLoader::Describe(TypeBuilder<SceneLoader>& type) {
         .Operation("LoadScene", &SceneLoader::LoadScene);
 }
 
-void SceneLoader::LoadThroughLoader(std::string_view scene) {
+SceneLoader* SceneLoader::LoadThroughLoader(std::string_view scene) {
     Engine* engine = Engine::Current();
     SceneLoader* loader = nullptr;
     if (engine) {
@@ -25,9 +25,10 @@ void SceneLoader::LoadThroughLoader(std::string_view scene) {
     }
     if (!loader) {
         Log::Warning("No scene loader in this scene: cannot load '" + std::string(scene) + "'");
-        return;
+        return nullptr;
     }
     loader->LoadScene(std::string(scene));
+    return loader;
 }
 
 void SceneLoader::LoadScene(const std::string& scene) {

@@ -27,9 +27,9 @@ public:
     // Runs just before a loader load switches scenes (the ads code hides its native banner here).
     static std::function<void()> beforeSwitch;
 
-    // Finds the loader object of the current scene and asks it to load `scene`. Without a loader,
-    // logs a warning and does nothing.
-    static void LoadThroughLoader(std::string_view scene);
+    // Finds the loader object of the current scene and asks it to load `scene`; returns that
+    // loader. Without a loader, logs a warning, does nothing and returns nullptr.
+    static SceneLoader* LoadThroughLoader(std::string_view scene);
 
     // Loads `scene` if this loader has an entry for it; otherwise logs a warning.
     void LoadScene(const std::string& scene);
