@@ -11,6 +11,7 @@
 #include "hud/GUICOntroller.h"
 #include "hud/InterstitalAdsLevelWin.h"
 #include "hud/SoundManager.h"
+#include "hud/SwitchLabel.h"
 #include "mission/Arrow.h"
 #include "mission/CharacterMovement.h"
 #include "mission/DropPassanger.h"
@@ -76,6 +77,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GUICOntroller>("GUICOntroller");
     registry.Register<InterstitalAdsLevelWin>("InterstitalAdsLevelWin");
     registry.Register<ChaseCamera>("ChaseCamera");
+    registry.Register<SwitchLabel>("SwitchLabel");
     registry.Register<SoundManager>("SoundManager");
     registry.Register<SoundController>("SoundController");
     // Passenger mission.

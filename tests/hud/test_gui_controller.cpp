@@ -8,6 +8,7 @@
 #include "hud/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "state/Progress.h"
 
@@ -221,6 +222,8 @@ TEST_F(Controller, TheMusicSwitchStillWorksOnceThePickUpZoneIsGone) {
     EXPECT_EQ(game->prefs().GetInt("MON"), 0);
     EXPECT_TRUE(source->paused());
     Press("GUI/HUD/PausePanel/Box/Sound");
+    EXPECT_EQ(Find("GUI/HUD/SoundPanel/Box/Music/Label")->FindComponent<Text>()->text, "Music: off");
+    EXPECT_EQ(Find("GUI/HUD/SoundPanel/Box/Effects/Label")->FindComponent<Text>()->text, "Sound: on");
     Press("GUI/HUD/SoundPanel/Box/Music");
     EXPECT_EQ(game->prefs().GetInt("MON"), 1);
     EXPECT_FALSE(source->paused());
