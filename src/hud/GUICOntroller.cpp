@@ -146,21 +146,13 @@ void GUICOntroller::OnHorn() {
 }
 
 void GUICOntroller::OnSetting() {
-    CarController* car = Car();
-    switch (control) {
-        case 0:
-            if (car) car->steeringWheel = true, car->tiltSteering = false;
-            control = 1;
-            break;
-        case 1:
-            if (car) car->steeringWheel = false, car->tiltSteering = false;
-            control = -1;
-            break;
-        default:
-            if (car) car->steeringWheel = false, car->tiltSteering = true;
-            control = 0;
-            break;
+    // control 0: the on-screen wheel, 1: the on-screen buttons, -1: tilt; then the next one.
+    const bool wheel = control == 0, tilt = control == -1;
+    if (CarController* car = Car()) {
+        car->steeringWheel = wheel;
+        car->tiltSteering = tilt;
     }
+    control = wheel ? 1 : (tilt ? 0 : -1);
 }
 
 void GUICOntroller::cameraChange() {

@@ -71,6 +71,8 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
 }
 
 TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
+    // Watching only: the test's own steering, set after each frame's start, wins over its own.
+    Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
     SceneObject* barrier = Find("Levels/Lev1/Obstacles/Barrier1");
     SceneObject* van = Find("Van");
     // Aim the van at the barrier and hold the throttle, steering toward it.
@@ -85,6 +87,8 @@ TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
     EXPECT_FALSE(Find("GUI/HUD/InGamePanel")->activeInTree());
     EXPECT_FALSE(Find("GUI/HUD/GamePlayButtons/DrivoPanel")->activeInTree());
     EXPECT_EQ(game.engine().masterVolume(), 0.0f);
+    Frames(1);
+    EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Lost);  // read from the game-over panel
 }
 
 }  // namespace
