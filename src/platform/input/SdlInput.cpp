@@ -125,7 +125,9 @@ void SdlInput::Handle(const SDL_Event& event) {
             bool down = event.type == SDL_KEYDOWN;
             SetKey(event.key.keysym.sym, down);
             if (down && !event.key.repeat) {
-                std::string name = SDL_GetKeyName(event.key.keysym.sym);
+                // A phone's back key is the game's Escape (SDL names it "AC Back").
+                std::string name = SDL_GetKeyName(event.key.keysym.sym == SDLK_AC_BACK ? SDLK_ESCAPE
+                                                                                      : event.key.keysym.sym);
                 std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
                 if (!name.empty()) state_.keysDown.insert(std::move(name));
             }

@@ -135,6 +135,9 @@ TEST_F(SdlInputTest, APressedKeyIsDownForOneFrameByItsLowerCaseName) {
     Frames(1);
     EXPECT_TRUE(Input::KeyPressed("return"));
     EXPECT_FALSE(Input::KeyPressed("escape"));
+    Key(SDLK_AC_BACK, true);  // a phone's back key
+    Frames(1);
+    EXPECT_TRUE(Input::KeyPressed("escape"));
 }
 
 TEST_F(SdlInputTest, LosingFocusLetsGoOfHeldKeys) {
