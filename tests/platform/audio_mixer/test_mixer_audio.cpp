@@ -123,7 +123,8 @@ TEST_F(MixerOnDummyDevice, AFinishedVoiceNeverTouchesTheSoundThatTookItsChannel)
 TEST_F(MixerOnDummyDevice, ChannelsGrowToTheCapThenSoundsAreDroppedWithOneWarning) {
     LogCapture log;
     std::vector<int> voices;
-    for (int i = 0; i < MixerAudio::kMaxChannels; ++i) voices.push_back(audio->Start(Clip("long.wav"), 1, true, "Crowd"));
+    const AudioClip crowd = Clip("long.wav");  // read once: it is megabytes
+    for (int i = 0; i < MixerAudio::kMaxChannels; ++i) voices.push_back(audio->Start(crowd, 1, true, "Crowd"));
     EXPECT_EQ(audio->channelCount(), MixerAudio::kMaxChannels);
     for (int voice : voices) ASSERT_TRUE(audio->IsPlaying(voice));
     EXPECT_EQ(audio->Start(Clip("blip.wav"), 1, false, "Horn"), 0);
