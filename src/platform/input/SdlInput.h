@@ -8,9 +8,9 @@
 // frame still shows Began, then Ended on the next). Closing the window sets quitRequested().
 // A game controller drives too: the left stick steers ("Horizontal"), the right trigger is the
 // throttle and the left one the brake ("Vertical"), A holds "Handbrake", B and Back press
-// "escape" (the back key), as a phone's back key (SDL's "AC Back") does. The tilt comes from the device's accelerometer (SDL's sensors; a
-// landscape phone's long axis is the sideways tilt); without one, the steering keys stand in,
-// tilting to kStandInTilt g.
+// "escape" (the back key), as a phone's back key (SDL's "AC Back") does. The tilt comes from the
+// device's accelerometer (SDL's sensors; a landscape phone's long axis is the sideways tilt);
+// without one, the steering keys stand in, tilting to kStandInTilt g.
 //
 //   SdlInput input(engine, window.sdlWindow());
 //   while (!input.quitRequested()) engine.RunFrame(frameSeconds);
