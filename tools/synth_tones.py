@@ -63,6 +63,14 @@ def crash(seconds=0.7, volume=0.6):
         yield volume * (0.6 * thump + 0.5 * noise * math.exp(-6 * t))
 
 
+def click(seconds=0.03, volume=0.5):
+    """A short, soft tick for a button press."""
+    count = int(RATE * seconds)
+    for i in range(count):
+        t = i / RATE
+        yield volume * math.exp(-160 * t) * math.sin(2 * math.pi * 1800 * t)
+
+
 def engine_loop(base=55.0, cycles=22, volume=0.3):
     """One seamless loop of the engine at idle: whole periods of a pulsing low tone with its
     harmonics, so the game can pitch it up with the revs without a click at the seam."""
@@ -82,3 +90,4 @@ write_wav("data/sounds/arrival.wav", bell([880, 660]))
 write_wav("data/sounds/horn.wav", horn())
 write_wav("data/sounds/crash.wav", crash())
 write_wav("data/sounds/engine.wav", engine_loop())
+write_wav("data/sounds/click.wav", click())

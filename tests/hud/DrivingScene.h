@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Game.h"
@@ -44,6 +45,23 @@ protected:
         ASSERT_NE(o, nullptr) << path;
         ASSERT_TRUE(o->activeInTree()) << path << " is not on the screen";
         o->FindComponent<Button>()->Click();
+    }
+    // A finger's tap at the centre of the element, through the UI's touch routing: down in one
+    // frame, up in the next.
+    void Tap(const std::string& path) {
+        SceneObject* o = Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        std::optional<Rect> rect = game->ui().RectOf(*o);
+        ASSERT_TRUE(rect) << path << " is not on the screen";
+        Touch touch;
+        touch.finger = 7;
+        touch.position = {rect->x + rect->width / 2, game->ui().Measure().screen.height - (rect->y + rect->height / 2), 0};
+        touch.phase = TouchPhase::Down;
+        game->input().AddTouch(touch);
+        Frames(1);
+        touch.phase = TouchPhase::Up;
+        game->input().AddTouch(touch);
+        Frames(1);
     }
     void Frames(int n) { game->RunFrames(n, 1.0f / 60.0f); }
     RecordingAudio& audio() { return static_cast<RecordingAudio&>(game->audio()); }

@@ -198,6 +198,16 @@ TEST_F(Controller, EachHornPressPlaysTheHornOnceAndTheSoundSwitchSilencesIt) {
     EXPECT_EQ(audio().CountPlays("sounds/horn.wav"), 4);
 }
 
+TEST_F(Controller, AFingerOnTheHornClicksAndHonksUnlessTheSoundIsOff) {
+    Tap("GUI/HUD/InGamePanel/Horn");
+    EXPECT_EQ(audio().CountPlays("sounds/horn.wav"), 1);
+    EXPECT_EQ(game->audio().playCounts().at("sounds/click.wav"), 1);
+    SoundEffects::SetOn(false);
+    Tap("GUI/HUD/InGamePanel/Horn");
+    EXPECT_EQ(audio().CountPlays("sounds/horn.wav"), 1);
+    EXPECT_EQ(game->audio().playCounts().at("sounds/click.wav"), 1);
+}
+
 TEST_F(Controller, WithoutASoundManagerTheHornStaysSilent) {
     SceneObject& manager = SoundManager::_instance->sceneObject();
     game->engine().Destroy(manager);

@@ -15,7 +15,10 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), captures_(kMaxFingers) {
     engine.AddHook(*this);
     engine.SetService<UiSystem>(this);
     playClick = [this](const AudioClip& clip) {
-        if (auto* device = engine_.service<AudioDevice>()) device->Start(clip, engine_.masterVolume(), false, "UI");
+        auto* device = engine_.service<AudioDevice>();
+        if (!device || !engine_.soundEffectsOn()) return;  // a click is a sound effect: the sound switch mutes it
+        device->Start(clip, engine_.masterVolume(), false, "UI");
+        device->CountPlay(clip);
     };
     entries_.reserve(256);
     canvases_.reserve(16);
