@@ -154,6 +154,27 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfHeldKeys) {
     EXPECT_FALSE(Input::Held("Handbrake"));
 }
 
+// What the game pauses on: the window losing the focus, being minimised, the app going to the
+// background; each is reported for the one frame after it.
+TEST_F(SdlInputTest, FocusLossMinimisingAndTheBackgroundAreReportedForOneFrame) {
+    for (int windowEvent : {int(SDL_WINDOWEVENT_FOCUS_LOST), int(SDL_WINDOWEVENT_MINIMIZED), 0}) {
+        SDL_Event event{};
+        if (windowEvent) {
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = static_cast<Uint8>(windowEvent);
+            event.window.windowID = SDL_GetWindowID(window);
+        } else {
+            event.type = SDL_APP_WILLENTERBACKGROUND;
+        }
+        EXPECT_FALSE(Input::FocusLost());
+        SDL_PushEvent(&event);
+        Frames(1);
+        EXPECT_TRUE(Input::FocusLost()) << windowEvent;
+        Frames(1);
+        EXPECT_FALSE(Input::FocusLost()) << windowEvent;
+    }
+}
+
 TEST_F(SdlInputTest, TheMouseIsATouchFromTheBottomLeftThroughEveryPhase) {
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
     Frames(1);
