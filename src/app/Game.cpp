@@ -8,6 +8,7 @@
 #include "platform/audio/RecordingAudio.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/prefs/MemoryPreferences.h"
+#include "state/Progress.h"
 #include "platform/core/Log.h"
 
 
@@ -35,6 +36,8 @@ Game::Game(GameSetup setup)
     scenes_ = std::make_unique<SceneReader>(registry_, assets_);
     engine_.SetSceneSource(scenes_.get());
     engine_.SetService<PreferencesStore>(prefs_.get());
+    // The sound switch as the player left it ("SON" 0: effects off; absent: on), from the first scene on.
+    engine_.SetSoundEffectsOn(!prefs_->HasKey(Progress::kSoundKey) || prefs_->GetInt(Progress::kSoundKey) != 0);
     engine_.SetService<AudioDevice>(audio_.get());
     engine_.SetService<OsServices>(os_.get());
     engine_.SetService<AdsSdk>(ads_.get());

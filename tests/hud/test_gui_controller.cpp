@@ -208,6 +208,18 @@ TEST_F(Controller, AFingerOnTheHornClicksAndHonksUnlessTheSoundIsOff) {
     EXPECT_EQ(game->audio().playCounts().at("sounds/click.wav"), 1);
 }
 
+TEST(SoundSwitch, TheStoredSwitchHoldsFromTheGamesStart) {
+    ResetProcessState();
+    for (int stored : {0, 1}) {
+        GameSetup setup = GameSetup::InMemory(SR_SOURCE_DIR "/data");
+        setup.prefs->SetInt("SON", stored);
+        Game game(std::move(setup));
+        EXPECT_EQ(game.engine().soundEffectsOn(), stored == 1);
+    }
+    EXPECT_TRUE(Game(GameSetup::InMemory(SR_SOURCE_DIR "/data")).engine().soundEffectsOn());  // a first run has sound
+    ResetProcessState();
+}
+
 TEST_F(Controller, WithoutASoundManagerTheHornStaysSilent) {
     SceneObject& manager = SoundManager::_instance->sceneObject();
     game->engine().Destroy(manager);
