@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "app/GameComponents.h"
@@ -52,7 +53,9 @@ bool Game::LoadScene(const std::string& scene) {
     bool isIndex = !scene.empty() && std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; });
     std::string name = scene;
     if (isIndex && scenes_->BuildIndexOf(scene) < 0) {
-        name = scenes_->NameAtBuildIndex(std::stoi(scene));
+        int index = -1;  // stays -1, an index no scene has, when the digits are too many for an int
+        std::from_chars(scene.data(), scene.data() + scene.size(), index);
+        name = scenes_->NameAtBuildIndex(index);
         if (name.empty()) {
             Log::Error("No scene has build index " + scene);
             return false;

@@ -34,6 +34,41 @@ public:
     }
 };
 
+// Length of the valid UTF-8 sequence at the start of `text`, or 0 when its first byte starts none.
+size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing above U+10FFFF.
+    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) || (lead == 0xF0 && byte(1) < 0x90) ||
+        (lead == 0xF4 && byte(1) > 0x8F))
+        return 0;
+    return length;
+}
+
+// Text from outside the data folder (preference keys written by any program) as JSON can hold
+// it: each byte that is not part of valid UTF-8 is written as the four characters \xNN.
+std::string Utf8Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        if (size_t length = Utf8SequenceLength(text)) {
+            out.append(text.substr(0, length));
+            text.remove_prefix(length);
+            continue;
+        }
+        static const char kHex[] = "0123456789ABCDEF";
+        const auto b = static_cast<unsigned char>(text.front());
+        out += {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
+        text.remove_prefix(1);
+    }
+    return out;
+}
+
 json PathOf(const Component* component) {
     return component ? json(component->sceneObject().Path()) : json(nullptr);
 }
@@ -79,7 +114,7 @@ json Game::Snapshot() {
     engine_.activeScene().ForEachObject(add);
     engine_.persistentScene().ForEachObject(add);
     json prefs = json::object();
-    for (auto& [key, value] : prefs_->All()) prefs[key] = value;
+    for (auto& [key, value] : prefs_->All()) prefs[Utf8Escaped(key)] = value;
     json plays = json::object();
     for (auto& [clip, count] : audio_->playCounts()) plays[clip] = count;
     return {{"scene", engine_.activeScene().name()},

@@ -206,8 +206,16 @@ int Run(const Options& options) {
         }
         std::ofstream dump(options.dumpFile, std::ios::trunc);
         dump << snapshot.dump(2) << "\n";
-        if (!dump) {
+        dump.close();  // a full device refuses the bytes only when they are flushed
+        if (dump.fail()) {
             std::cerr << "shuttle-run: cannot write the snapshot '" << options.dumpFile << "'\n";
+            return 1;
+        }
+    }
+    if (logFile.is_open()) {
+        logFile.close();
+        if (logFile.fail()) {
+            std::cerr << "shuttle-run: cannot write the log file '" << options.logFile << "'\n";
             return 1;
         }
     }

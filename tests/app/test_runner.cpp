@@ -1,5 +1,6 @@
 // shuttle-run as people and outside checks use it: exit codes and the snapshot.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -162,18 +163,54 @@ TEST_F(RunnerTest, WithTestModeOffTheDeviceExclusionRuleDecidesFromTheDevice) {
     EXPECT_EQ(Output().find("This device shows no ads"), std::string::npos) << Output();
 }
 
-TEST_F(RunnerTest, BadOptionsExitWithTwoAndBadDataWithOne) {
+// Bad options exit with 2 (with the usage line), bad data and paths that cannot be written with 1;
+// each names what is wrong. A store that cannot be opened is no reason to stop.
+TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
+    const fs::path data = dir / "data", oddData = dir / "odd-data", prefsFolder = dir / "prefs-folder";
+    fs::create_directories(data / "scenes");
+    std::ofstream(data / "roster.json") << R"({"scenes": ["A", "F"]})";
+    std::ofstream(data / "A.scene.json") << "";  // beside scenes/, where no scene is looked for
+    ASSERT_EQ(mkfifo((data / "scenes" / "F.scene.json").c_str(), 0600), 0);
+    fs::create_directories(oddData);
+    std::ofstream(oddData / "roster.json") << R"({"scenes": ["A"], "version": 1e400})";
+    fs::create_directories(prefsFolder);
+    const std::string at = " --data " + data.string() + " ";
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {"--frames nine", 2, "--frames expects an integer from 0 to 2147483647, not 'nine'"},
+        {"--nonsense", 2, "unknown option '--nonsense'"},
+        {"--frames 1 --scene", 2, "--scene needs a value"},
+        {"--scene 99999999999999999999 --frames 1", 1, "No scene has build index 99999999999999999999"},
+        {"--scene 4000 --frames 1", 1, "No scene has build index 4000"},
+        {"--scene Nowhere --frames 1", 1, "roster.json: /scenes: no scene named 'Nowhere'"},
+        {at + "--scene A --frames 1", 1, "scenes/A.scene.json: /: cannot read the file (no such file)"},
+        {at + "--scene F --frames 1", 1, "scenes/F.scene.json: /: cannot read the file (is not a regular file)"},
+        {"--data " + (dir / "nowhere").string(), 1, "roster.json: /: cannot read the file (no such file)"},
+        {"--data " + oddData.string(), 1, "roster.json: /: not valid JSON"},
+        {"--scene 1 --frames 1 --dump /dev/full", 1, "cannot write the snapshot '/dev/full'"},
+        {"--scene 1 --frames 1 --dump " + (dir / "none" / "out.json").string(), 1, "cannot write the snapshot"},
+        {"--scene 1 --frames 60 --log /dev/full", 1, "cannot write the log file '/dev/full'"},
+        {"--scene 1 --frames 1 --log " + (dir / "none" / "out.log").string(), 2, "cannot write the log file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(Run(c.args), c.exitCode) << Output();
+        EXPECT_NE(Output().find(c.message), std::string::npos) << Output();
+    }
     EXPECT_EQ(Run("--frames nine"), 2);
     EXPECT_NE(Output().find("usage: shuttle-run"), std::string::npos);
-    EXPECT_EQ(Run("--nonsense"), 2);
 
-    fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "roster.json") << "{\"scenes\": [\"A\"]}";
-    std::ofstream(dir / "data" / "A.scene.json") << "";
-    EXPECT_EQ(Run("--data " + (dir / "data").string() + " --scene A --frames 1"), 1);
-    EXPECT_NE(Output().find("scenes/A.scene.json: /: cannot read the file"), std::string::npos) << Output();
-    EXPECT_EQ(Run("--data " + (dir / "nowhere").string()), 1);
-    EXPECT_NE(Output().find("roster.json"), std::string::npos);
+    // --prefs naming a folder: the folder stays as it was and the level is played unsaved.
+    std::string command = std::string(SR_EMULATOR) + " " + SR_RUNNER + " --headless --prefs " + prefsFolder.string() +
+                          " --scene 1 --frames 1 >" + (dir / "out.txt").string() + " 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << Output();
+    EXPECT_NE(Output().find("progress cannot be saved"), std::string::npos) << Output();
+    EXPECT_TRUE(fs::is_directory(prefsFolder));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -23,4 +23,16 @@ TEST_F(Snapshot, ANumberThatIsNotFiniteStopsTheSnapshotNamingTheObjectAndField) 
     }
 }
 
+TEST_F(Snapshot, AStoredKeyThatIsNotUtf8IsWrittenEscaped) {
+    game.prefs().SetInt("Level\xff" "2", 2);
+    game.prefs().SetInt("caf\xc3\xa9", 1);
+    game.prefs().SetInt("\xc0\xaf", 3);  // an overlong '/'
+    std::string text;
+    ASSERT_NO_THROW(text = game.Snapshot().dump());
+    auto prefs = nlohmann::json::parse(text)["prefs"];
+    EXPECT_EQ(prefs["Level\\xFF2"], 2);
+    EXPECT_EQ(prefs["caf\xc3\xa9"], 1);
+    EXPECT_EQ(prefs["\\xC0\\xAF"], 3);
+}
+
 }  // namespace
