@@ -433,7 +433,7 @@ void AdsController::RequestInterstitial(Slot index, InterstitialSlot slot, const
                                         SlotRequest requestAgain) {
     if (!RequestGatesPass()) return;
     std::unique_ptr<InterstitialAd>& ad = this->*slot;
-    if (IsOpen(shows_[index])) {
+    if (IsOpen(shows_[index]) || (ad && ad->IsShowing())) {
         // Destroying it would take the ad from under the player and lose its close.
         PrintStatus("Interstitial ad is open; it is requested again when it closes.");
         return;
@@ -465,7 +465,7 @@ void AdsController::RequestInterstitial(Slot index, InterstitialSlot slot, const
         (c.*requestAgain)();
     }));
     ad->OnShowFailed(OnMainThread<AdFailure>([show](AdsController& c, const AdFailure&) {
-        if (!c.FinishShow(*show)) return;
+        if (!c.FinishShow(*show, true)) return;
         c.PrintStatus("Interstitial ad failed to show.");
     }));
     ad->OnPaid(OnMainThread<PaidAmount>([](AdsController& c, const PaidAmount& value) {
@@ -518,7 +518,7 @@ void AdsController::RequestRewardBasedVideo() {
         c.OnAdOpeningEvent.Invoke();
     }));
     rewardedAd->OnShowFailed(OnMainThread<AdFailure>([show](AdsController& c, const AdFailure& error) {
-        if (!c.FinishShow(*show)) return;
+        if (!c.FinishShow(*show, true)) return;
         c.PrintStatus("Reward ad failed to show with error: " + error.ToString());
         c.OnAdFailedToShowEvent.Invoke();
     }));
@@ -552,7 +552,9 @@ void AdsController::ReplaceRewardedAd(std::unique_ptr<RewardedAd> next, ShowRef 
         if (replacedRewardedAds_.size() >= kReplacedRewardedAdsKept) {
             // The oldest one that is not open goes; an open one must still close under the player.
             auto done = std::find_if(replacedRewardedAds_.begin(), replacedRewardedAds_.end(),
-                                     [this](const auto& replaced) { return !IsOpen(replaced.second); });
+                                     [this](const auto& replaced) {
+                                         return !IsOpen(replaced.second) && !replaced.first->IsShowing();
+                                     });
             if (done != replacedRewardedAds_.end()) replacedRewardedAds_.erase(done);
         }
         replacedRewardedAds_.emplace_back(std::move(rewardedAd), std::move(shows_[kRewarded]));
@@ -647,8 +649,9 @@ bool AdsController::NoteOpened(FullScreenShow& show) {
     return true;
 }
 
-bool AdsController::FinishShow(FullScreenShow& show) {
-    if (show.finished) return false;
+bool AdsController::FinishShow(FullScreenShow& show, bool failedToShow) {
+    // A show that opened did not fail: such a failure is an earlier, refused attempt's, arriving late.
+    if (show.finished || (failedToShow && show.opened)) return false;
     show.finished = true;
     if (show.shown) --openShows_;
     // The sound comes back as it was, unless the game set a volume of its own meanwhile.

@@ -201,7 +201,7 @@ private:
     // the event repeats one already counted.
     void BeginShow(FullScreenShow& show);
     bool NoteOpened(FullScreenShow& show);
-    bool FinishShow(FullScreenShow& show);
+    bool FinishShow(FullScreenShow& show, bool failedToShow = false);
     static bool IsOpenShow(const FullScreenShow& show) { return show.shown && !show.finished; }
     bool IsOpen(const ShowRef& show) const { return show && IsOpenShow(*show); }
     // The rewarded slot holds nothing to show and no load is under way (empty, failed or expired).

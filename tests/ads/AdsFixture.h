@@ -2,7 +2,9 @@
 // simulated ads and app services SDKs on a manual clock that frames move, the main-thread
 // executor drained at frame start, the recording GUI and the real data folder's templates. Every
 // frame moves the SDK clock by the frame's time first and waits until the SDK has delivered what
-// is due, so SDK latencies turn into fixed frame counts. (The soak test runs it on the real clock.)
+// is due, so SDK latencies turn into fixed frame counts. (A soak test runs it on the real clock.)
+// AdsWorld is the whole of it; AdsFixture is that world as a test fixture, and the hostile soak
+// makes a fresh world for every sequence it plays.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,11 +41,11 @@ inline AdsSdkSettings FixedLatencies() {
     return settings;
 }
 
-class AdsFixture : public ::testing::Test {
+class AdsWorld {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit AdsFixture(AdsSdkSettings settings = FixedLatencies(), std::shared_ptr<SdkClock> sdkClock = SdkClock::Manual())
+    explicit AdsWorld(AdsSdkSettings settings = FixedLatencies(), std::shared_ptr<SdkClock> sdkClock = SdkClock::Manual())
         : clock(std::move(sdkClock)), ads(std::move(settings), clock) {
         ResetAdsState();
         SceneLoader::beforeSwitch = nullptr;
@@ -55,25 +57,30 @@ public:
         engine.SetService<AdsSdk>(&ads);
         engine.SetService<AppServices>(&appServices);
     }
-    ~AdsFixture() override {
+    AdsWorld(const AdsWorld&) = delete;
+    AdsWorld& operator=(const AdsWorld&) = delete;
+    ~AdsWorld() {
         engine.UnloadAll();
         ResetAdsState();
         SceneLoader::beforeSwitch = nullptr;
     }
 
-    void Frame() {
-        pendingMs_ += 1000.0 / 60.0;
+    void Frame(float seconds = kFrame) {
+        pendingMs_ += seconds * 1000.0;
         auto whole = static_cast<int64_t>(pendingMs_);
         pendingMs_ -= static_cast<double>(whole);
         clock->Advance(SdkClock::Duration(whole));
         ads.WaitUntilIdle();
         appServices.WaitUntilIdle();
-        engine.RunFrame(kFrame);
+        engine.RunFrame(seconds);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
+    // In frames of `frame` seconds (a sixtieth by default).
+    void Seconds(double seconds, float frame = kFrame) {
+        for (long i = std::lround(seconds / frame); i > 0; --i) Frame(frame);
+    }
 
     // The controller from the template, before its first frame.
     AdsController& Controller() {
@@ -105,4 +112,9 @@ public:
 
 private:
     double pendingMs_ = 0;
+};
+
+class AdsFixture : public ::testing::Test, public AdsWorld {
+public:
+    using AdsWorld::AdsWorld;
 };

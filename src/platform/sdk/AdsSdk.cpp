@@ -19,6 +19,7 @@ bool AdsSdk::IsFullScreenAdOpen() const { return core_->IsFullScreenAdOpen(); }
 bool AdsSdk::HoldsAppInBackground() const { return settings().pausesAppWhileOpen && core_->IsFullScreenAdOpen(); }
 void AdsSdk::WatchNetwork(std::function<bool()> reachable) { core_->WatchNetwork(std::move(reachable)); }
 int AdsSdk::ShowCount(AdFormat format) const { return core_->ShowCount(format); }
+int AdsSdk::CloseCount(AdFormat format) const { return core_->CloseCount(format); }
 int AdsSdk::OpenAdsDestroyed() const { return core_->OpenAdsDestroyed(); }
 void AdsSdk::ClickBanner(uint64_t bannerId) { core_->ClickBanner(bannerId); }
 void AdsSdk::Present(AdPresenter& presenter) const { core_->Present(presenter); }
@@ -29,4 +30,5 @@ void AdsSdk::ScriptNextLoad(LoadOutcome outcome, std::optional<std::chrono::mill
 }
 
 void AdsSdk::ScriptNextEvent(AdEvent event, EventScript script) { core_->ScriptNextEvent(event, script); }
+void AdsSdk::ClearScripts() { core_->ClearScripts(); }
 void AdsSdk::WaitUntilIdle() { core_->WaitUntilIdle(); }

@@ -67,6 +67,8 @@ public:
     // Full-screen ads shown (opened) so far, of one format; and ads destroyed while on screen
     // (from their show until their closed event was delivered), which should never happen.
     int ShowCount(AdFormat format) const;
+    // Full-screen ads the player closed (each rewarded one earned its reward once).
+    int CloseCount(AdFormat format) const;
     int OpenAdsDestroyed() const;
     // The player taps a visible loaded banner (ids come from Present and BannerView::id()).
     void ClickBanner(uint64_t bannerId);
@@ -79,6 +81,8 @@ public:
     void ScriptNextLoad(LoadOutcome outcome, std::optional<std::chrono::milliseconds> latency = std::nullopt);
     // Tests: the next event of this kind, from any ad, is delivered as the script says.
     void ScriptNextEvent(AdEvent event, EventScript script);
+    // Tests: drops the load and event scripts not used yet.
+    void ClearScripts();
     // Tests and headless runs: blocks until every event due by now has reached its handler.
     void WaitUntilIdle();
 

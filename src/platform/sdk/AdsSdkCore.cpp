@@ -306,6 +306,11 @@ bool AdsSdkCore::IsLoaded(const AdObject& ad) const {
     return IsLoadedLocked(ad);
 }
 
+bool AdsSdkCore::IsShowing(const AdObject& ad) const {
+    std::lock_guard lock(mutex_);
+    return !ad.destroyed && (openAd_.get() == &ad || ad.closePending);
+}
+
 void AdsSdkCore::Show(const std::shared_ptr<AdObject>& ad) {
     CheckThread("Show");
     std::lock_guard lock(mutex_);
@@ -351,6 +356,7 @@ void AdsSdkCore::CloseLocked() {
     openAd_.reset();
     if (ad->format == AdFormat::Rewarded) EmitLocked(ad, AdEvent::RewardEarned, settings_.eventLatency);
     ad->closePending = true;
+    ++closeCounts_[static_cast<size_t>(ad->format)];
     EmitLocked(ad, AdEvent::Closed, settings_.eventLatency);
 }
 
@@ -369,6 +375,11 @@ bool AdsSdkCore::IsFullScreenAdOpen() const {
 int AdsSdkCore::ShowCount(AdFormat format) const {
     std::lock_guard lock(mutex_);
     return showCounts_[static_cast<size_t>(format)];
+}
+
+int AdsSdkCore::CloseCount(AdFormat format) const {
+    std::lock_guard lock(mutex_);
+    return closeCounts_[static_cast<size_t>(format)];
 }
 
 int AdsSdkCore::OpenAdsDestroyed() const {
@@ -394,6 +405,12 @@ void AdsSdkCore::ScriptNextLoad(LoadOutcome outcome, std::optional<Millis> laten
 void AdsSdkCore::ScriptNextEvent(AdEvent event, EventScript script) {
     std::lock_guard lock(mutex_);
     scriptedEvents_[static_cast<size_t>(event)].push_back(script);
+}
+
+void AdsSdkCore::ClearScripts() {
+    std::lock_guard lock(mutex_);
+    scriptedLoads_.clear();
+    for (auto& scripts : scriptedEvents_) scripts.clear();
 }
 
 void AdsSdkCore::EmitLocked(const std::shared_ptr<AdObject>& ad, AdEvent kind, Millis delay) {

@@ -56,16 +56,19 @@ public:
     int LiveBannerViewCount() const;
 
     bool IsLoaded(const AdObject& ad) const;
+    bool IsShowing(const AdObject& ad) const;
     void Show(const std::shared_ptr<AdObject>& ad);
     bool CloseFullScreenAd();
     bool IsFullScreenAdOpen() const;
     int ShowCount(AdFormat format) const;
+    int CloseCount(AdFormat format) const;
     int OpenAdsDestroyed() const;
 
     void Present(AdPresenter& presenter) const;
 
     void ScriptNextLoad(LoadOutcome outcome, std::optional<Millis> latency);
     void ScriptNextEvent(AdEvent event, EventScript script);
+    void ClearScripts();
     void WaitUntilIdle() { worker_.WaitUntilIdle(); }
 
 private:
@@ -115,6 +118,7 @@ private:
     bool networkCheckScheduled_ = false;
     std::map<std::string, std::deque<Millis>> recentFailures_;  // by unit: when its loads failed
     std::array<int, 3> showCounts_{};                           // by AdFormat
+    std::array<int, 3> closeCounts_{};
     int openAdsDestroyed_ = 0;
     const std::thread::id ownerThread_ = std::this_thread::get_id();
     std::atomic<bool> offThreadReported_{false};

@@ -11,4 +11,6 @@ void FullScreenAd::OnShowFailed(std::function<void(const AdFailure&)> handler) {
 
 bool FullScreenAd::IsLoaded() const { return core_->IsLoaded(*ad_); }
 
+bool FullScreenAd::IsShowing() const { return core_->IsShowing(*ad_); }
+
 void FullScreenAd::Show() { core_->Show(ad_); }

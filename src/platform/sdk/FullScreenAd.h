@@ -14,6 +14,8 @@ public:
 
     // True once loaded, until shown, expired or destroyed. Safe from any thread.
     bool IsLoaded() const;
+    // True from a successful show until its closed event has been delivered: the ad is on screen.
+    bool IsShowing() const;
     void Show();
 
 protected:
