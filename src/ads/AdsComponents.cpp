@@ -8,9 +8,7 @@
 #include "ads/NativeCp.h"
 #include "ads/WatchVideo.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/UiComponents.h"
 
 void RegisterAdsComponents(ComponentRegistry& registry) {
     registry.Register<AdsController>("AdsController");
@@ -20,9 +18,7 @@ void RegisterAdsComponents(ComponentRegistry& registry) {
     registry.Register<NativeBanner>("NativeBanner");
     registry.Register<InitializeAds>("InitializeAds");
     registry.Register<AppServicesConfig>("AppServicesConfig");
-    registry.Register<Button>("Button");
-    registry.Register<Image>("Image");
-    registry.Register<Text>("Text");
+    RegisterUiComponents(registry);
 }
 
 void ResetAdsState() {

@@ -32,6 +32,7 @@ Game::Game(GameSetup setup)
     appServices_ = std::make_unique<AppServices>(setup.appServices, sdkClock);
     if (setup.virtualClock) sdkClock_ = std::make_unique<SdkClockFollower>(engine_, sdkClock, *ads_, *appServices_);
     sdkQueue_ = std::make_unique<ExecutorFrameHook>(engine_, ads_->executor());
+    adOverlay_ = std::make_unique<AdOverlay>(engine_, *ads_, ui_);
     RegisterGameComponents(registry_);
     RegisterGameAssets(assets_);
     scenes_ = std::make_unique<SceneReader>(registry_, assets_);

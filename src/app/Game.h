@@ -21,6 +21,7 @@
 #include "platform/sdk/AppServices.h"
 #include "platform/sdk/ExecutorFrameHook.h"
 #include "platform/sdk/AdsSdk.h"
+#include "platform/ui/AdOverlay.h"
 #include "platform/ui/RecordingGui.h"
 #include "platform/ui/UiSystem.h"
 
@@ -61,6 +62,8 @@ public:
     RecordingGui& gui() { return gui_; }
     // The retained UI: layout, touches and what it draws.
     UiSystem& ui() { return ui_; }
+    // The ads SDK's banners and full-screen ads as the screen shows them.
+    AdOverlay& adOverlay() { return *adOverlay_; }
     SceneReader& scenes() { return *scenes_; }
     const DataFiles& files() const { return assets_.files(); }
     PhysicsSystem& physics() { return physics_; }
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<SdkClockFollower> sdkClock_;
     std::unique_ptr<ExecutorFrameHook> sdkQueue_;  // after the clock: what it made due runs this frame
     RecordingGui gui_{engine_};
+    std::unique_ptr<AdOverlay> adOverlay_;
     std::unique_ptr<SceneReader> scenes_;
     float backgroundSeconds_ = 0;  // real time spent in the background, not yet given to a frame
 };

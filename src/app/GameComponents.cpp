@@ -36,10 +36,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/render/MeshDrawer.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/HoldButton.h"
-#include "platform/ui/Placement.h"
-#include "platform/ui/Slider.h"
+#include "platform/ui/UiComponents.h"
 #include "platform/ui/TextureFile.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSounds.h"
@@ -63,11 +60,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<CharacterController>("CharacterController");
     registry.Register<CarController>("CarController");
     registry.Register<VehicleSounds>("VehicleSounds");
-    // The retained UI (Button, Image and Text come with the ads components).
-    registry.Register<Canvas>("Canvas");
-    registry.Register<Placement>("Placement");
-    registry.Register<HoldButton>("HoldButton");
-    registry.Register<Slider>("Slider");
+    RegisterUiComponents(registry);
     registry.Register<DrivingControls>("DrivingControls");
     registry.Register<SteeringWheel>("SteeringWheel");
     registry.Register<VehicleReadout>("VehicleReadout");

@@ -165,10 +165,11 @@ int Run(const Options& options) {
             renderer = std::make_unique<Renderer>(game->engine(), *window);
             uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(game->files().Read("fonts/DejaVuSans-Bold.ttf")));
             screenGui = std::make_unique<ScreenGui>(game->engine());
-            // Over the scene: the retained UI, then what the GUI pass drew.
+            // Over the scene: the retained UI, then what the GUI pass drew, then the ads on top.
             renderer->SetUiDrawer([&] {
                 uiRenderer->Draw(game->ui().drawList());
                 uiRenderer->Draw(screenGui->drawList());
+                uiRenderer->Draw(game->adOverlay().drawList());
             });
         } catch (const std::runtime_error& e) {
             std::cerr << "shuttle-run: cannot draw in the window: " << e.what() << "\n";

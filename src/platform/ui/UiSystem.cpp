@@ -134,13 +134,13 @@ std::optional<Rect> UiSystem::RectOf(const SceneObject& object) const {
 
 void UiSystem::Route(const Touch& touch) {
     UiPoint at{touch.position.x, screen_.height - touch.position.y};
+    if (overlay_ && overlay_->TakeTouch(touch, at)) return;
     Capture* capture = CaptureOf(touch.finger);
     if (touch.phase == TouchPhase::Down) {
         if (capture) {  // a down for a finger we hold: the old touch was lost
             if (UiElement* old = capture->element.get()) old->TouchCancel(touch.finger);
             *capture = {};
         }
-        if (overlay_ && overlay_->TakeTouch(touch, at)) return;
         UiElement* target = TouchTargetAt(at);
         if (!target) return;
         auto free = std::find_if(captures_.begin(), captures_.end(), [](const Capture& c) { return !c.used; });

@@ -29,7 +29,7 @@ class Canvas;
 class UiOverlay {
 public:
     virtual ~UiOverlay() = default;
-    // True when the touch landed on the overlay (it then goes no further).
+    // Every touch comes here first: true when it is the overlay's (it then goes no further).
     virtual bool TakeTouch(const Touch& touch, UiPoint at) = 0;
 };
 

@@ -177,7 +177,7 @@ TEST(TouchRoutingTest, TheOverlayAboveEverythingTakesItsTouchesFirst) {
     overlay.open = true;
     s.Tap(50, 50);
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(overlay.taken, 1);
+    EXPECT_EQ(overlay.taken, 2);  // the press and the release
     overlay.open = false;
     s.Tap(50, 50);
     EXPECT_EQ(clicks, 1);
