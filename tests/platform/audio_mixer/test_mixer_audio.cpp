@@ -110,6 +110,23 @@ TEST_F(MixerOnDummyDevice, AOneShotEndsButALoopGoesOn) {
     EXPECT_EQ(audio->loadedClipCount(), 1) << "one file is decoded once";
 }
 
+// The engine's loop is re-pitched every frame while the mixer's thread reads it; stopping it ends
+// the pitch effect with it, and the channel's next sound can be pitched afresh.
+TEST_F(MixerOnDummyDevice, ALoopPlaysOnWhileItsPitchChangesAndAfterItStops) {
+    int engine = audio->Start(Clip("blip.wav"), 1, true, "Van");
+    for (float pitch : {1.0f, 1.6f, 2.2f, 0.1f, 9.0f}) {
+        audio->SetPitch(engine, pitch);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(audio->IsPlaying(engine)) << pitch;
+    }
+    audio->Stop(engine);
+    audio->SetPitch(engine, 1.5f);  // a stopped voice: nothing
+    int again = audio->Start(Clip("blip.wav"), 1, true, "Van");
+    audio->SetPitch(again, 1.5f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(audio->IsPlaying(again));
+}
+
 TEST_F(MixerOnDummyDevice, AFinishedVoiceNeverTouchesTheSoundThatTookItsChannel) {
     int old = audio->Start(Clip("blip.wav"), 1, false, "Horn");
     ASSERT_TRUE(WaitUntilSilent(old));
