@@ -8,7 +8,9 @@
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
 #include "mission/VanDetection.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/vehicle/CarController.h"
 
 namespace {
@@ -16,6 +18,9 @@ constexpr float kCruiseReading = 30;    // speed reading on the way (about 36 km
 constexpr float kApproachReading = 12;  // near a mission point
 constexpr float kApproachDistance = 25;
 constexpr float kFullSteerDegrees = 25;
+constexpr float kWaypointReached = 5;   // metres
+constexpr float kTurnSlowDistance = 22;  // metres before a turning waypoint
+constexpr float kLookAhead = 11;         // metres of road ahead kept clear
 }  // namespace
 
 Autopilot::Autopilot(Engine& engine, ScriptedInput& input, std::function<void(const std::string&)> report)
@@ -43,7 +48,48 @@ SceneObject* Autopilot::MissionPoint() {
     return nullptr;
 }
 
-void Autopilot::Steer(SceneObject& van, Vec3 target) {
+Vec3 Autopilot::NextTarget(SceneObject& van, SceneObject& point, bool& turnAhead) {
+    turnAhead = false;
+    Transform* group = holder_ ? holder_->transform().parent() : nullptr;
+    bool toDrop = holder_ && holder_->transform().childCount() > 1 && &point == &holder_->transform().GetChild(1)->sceneObject();
+    Transform* leg = group ? group->Find(toDrop ? "Route/ToDrop" : "Route/ToPickUp") : nullptr;
+    if (!leg || leg->childCount() == 0) return point.transform().position();
+    if (leg_.get() != &leg->sceneObject()) {
+        leg_ = Ref<SceneObject>(&leg->sceneObject());
+        waypoint_ = 0;
+    }
+    Vec3 at = van.transform().position();
+    auto flat = [](Vec3 v) { return Vec3{v.x, 0, v.z}; };
+    while (waypoint_ < leg->childCount() - 1 &&
+           Distance(flat(leg->GetChild(waypoint_)->position()), flat(at)) < kWaypointReached)
+        ++waypoint_;
+    Vec3 target = leg->GetChild(waypoint_)->position();
+    if (waypoint_ + 1 < leg->childCount()) {
+        Vec3 from = waypoint_ > 0 ? leg->GetChild(waypoint_ - 1)->position() : at;
+        Vec3 in = flat(target - from), out = flat(leg->GetChild(waypoint_ + 1)->position() - target);
+        float cosTurn = Dot(in, out) / std::max(in.Length() * out.Length(), 1e-3f);
+        turnAhead = cosTurn < 0.85f && Distance(flat(target), flat(at)) < kTurnSlowDistance;
+    }
+    return target;
+}
+
+// A careful driver: something solid that moves (a car, a passenger) straight ahead and close.
+bool Autopilot::SomethingClose(SceneObject& van) const {
+    auto* physics = engine_.service<PhysicsSystem>();
+    if (!physics) return false;
+    const Transform& t = van.transform();
+    Vec3 forward = t.forward();
+    for (float side : {-0.8f, 0.8f}) {
+        Vec3 from = t.position() + Vec3{0, 0.9f, 0} + forward * 2.7f + t.right() * side;
+        auto hit = physics->CastRay(from, forward, kLookAhead);
+        if (!hit || !hit->collider) continue;
+        PhysicsBody* body = hit->collider->attachedRigidbody();
+        if (body && !body->kinematic()) return true;
+    }
+    return false;
+}
+
+void Autopilot::Steer(SceneObject& van, Vec3 target, bool slowDown) {
     Vec3 toTarget = target - van.transform().position();
     toTarget.y = 0;
     Vec3 forward = van.transform().forward();
@@ -55,8 +101,12 @@ void Autopilot::Steer(SceneObject& van, Vec3 target) {
     input_.SetAxis("Horizontal", std::clamp(error / kFullSteerDegrees, -1.0f, 1.0f));
     auto* car = van.FindComponent<CarController>();
     float reading = car ? car->speed : 0;
-    float wanted = distance < kApproachDistance ? kApproachReading : kCruiseReading;
+    float wanted = slowDown ? kApproachReading : kCruiseReading;
     if (std::abs(error) > 60) wanted = kApproachReading;
+    if (SomethingClose(van)) {
+        input_.SetAxis("Vertical", reading > 1 ? -1.0f : 0.0f);
+        return;
+    }
     input_.SetAxis("Vertical", reading < wanted ? 1.0f : (reading > wanted + 5 ? -0.5f : 0.0f));
 }
 
@@ -130,6 +180,10 @@ void Autopilot::OnFrameStart() {
         input_.SetAxis("Vertical", 0);
         input_.SetAxis("Horizontal", 0);
     } else if (stage_ == Stage::ToPickUp || stage_ == Stage::ToDrop) {
-        Steer(*van, point->transform().position());
+        bool turnAhead = false;
+        Vec3 target = NextTarget(*van, *point, turnAhead);
+        Vec3 toPoint = point->transform().position() - van->transform().position();
+        toPoint.y = 0;
+        Steer(*van, target, turnAhead || toPoint.Length() < kApproachDistance);
     }
 }

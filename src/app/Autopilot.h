@@ -1,6 +1,9 @@
 // Drives the van through the selected level's mission the way a player would: it reads what the
 // screen shows (the active mission point, the van) and feeds throttle and steering through the
 // scripted input, never moving the van itself. It prints each stage of the mission as it happens.
+// Through the town it keeps to the level's route (the group's "Route/ToPickUp" and "Route/ToDrop"
+// waypoints, in the right-hand lane), slows for turns and brakes for anything standing or driving
+// close ahead of it; a level without a route is driven straight at its mission point.
 #pragma once
 
 #include <functional>
@@ -26,8 +29,11 @@ private:
     enum class Stage { ToPickUp, HeldAtPickUp, Boarding, ToDrop, Alighting, Done };
     void Report(const std::string& line);
     bool ResultShown(bool won) const;
-    void Steer(SceneObject& van, Vec3 target);
+    void Steer(SceneObject& van, Vec3 target, bool slowDown);
     SceneObject* MissionPoint();
+    // The next place to drive to on the way to `point`: a route waypoint, or the point itself.
+    Vec3 NextTarget(SceneObject& van, SceneObject& point, bool& turnAhead);
+    bool SomethingClose(SceneObject& van) const;
 
     Engine& engine_;
     ScriptedInput& input_;
@@ -38,4 +44,6 @@ private:
     // Found once per scene, not every frame.
     Ref<SceneObject> van_;
     Ref<PointsActive> holder_;
+    Ref<SceneObject> leg_;  // the route leg being driven
+    int waypoint_ = 0;
 };

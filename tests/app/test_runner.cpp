@@ -40,9 +40,9 @@ TEST_F(RunnerTest, DumpShowsTheSelectedLevelAloneAndTheVanOnItsStartPoint) {
     EXPECT_EQ(byPath["Van"]["tag"], "Player");
     for (int axis = 0; axis < 3; ++axis) {  // placed there, then settled on its wheels
         EXPECT_NEAR(byPath["Van"]["position"][axis].get<float>(),
-                    byPath["StartPoints/startPoint1"]["position"][axis].get<float>(), 0.05f);
+                    byPath["Levels/StartPoints/startPoint1"]["position"][axis].get<float>(), 0.05f);
         EXPECT_NEAR(byPath["Van"]["eulerAngles"][axis].get<float>(),
-                    byPath["StartPoints/startPoint1"]["eulerAngles"][axis].get<float>(), 1.0f);
+                    byPath["Levels/StartPoints/startPoint1"]["eulerAngles"][axis].get<float>(), 1.0f);
     }
     EXPECT_EQ(dump["prefs"]["Level1"], 1);
 }

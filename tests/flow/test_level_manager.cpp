@@ -71,7 +71,7 @@ TEST_P(LevelSetUp, ShowsOnlyTheSelectedGroupPlaysItsClipAndPlacesTheVan) {
     }
 
     if (row.startPoint) {
-        SceneObject* point = Find(std::string("StartPoints/") + row.startPoint);
+        SceneObject* point = Find(std::string("Levels/StartPoints/") + row.startPoint);
         ExpectPlacedAt(*van, point->transform().position(), point->transform().rotation());
     } else {
         ExpectPlacedAt(*van, scenePosition, sceneRotation);
@@ -90,8 +90,8 @@ TEST_F(GameFixture, RestartingTheDrivingSceneRepeatsTheSameSetUp) {
     Frames(3);
     EXPECT_EQ(LevelsGUI::levelNumber, 9);
     EXPECT_TRUE(Find("Levels/Lev9")->activeFlag());
-    ExpectPlacedAt(*Find("Van"), Find("StartPoints/startPoint4")->transform().position(),
-                   Find("StartPoints/startPoint4")->transform().rotation());
+    ExpectPlacedAt(*Find("Van"), Find("Levels/StartPoints/startPoint4")->transform().position(),
+                   Find("Levels/StartPoints/startPoint4")->transform().rotation());
     EXPECT_EQ(audio().CountPlays("sounds/start1.wav"), 2);
 }
 

@@ -103,7 +103,7 @@ TEST_P(EveryLevel, IsWonThroughThePlayersControlsAndUnlocksTheNext) {
     LevelsGUI::levelNumber = level;
     ASSERT_TRUE(game.LoadScene("1"));
     Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
-    for (int frame = 0; frame < 60 * 120 && autopilot.outcome() == Autopilot::Outcome::Running; ++frame) Frames(1);
+    for (int frame = 0; frame < 60 * 180 && autopilot.outcome() == Autopilot::Outcome::Running; ++frame) Frames(1);
     ASSERT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
     const int next = level < 15 ? level + 1 : 15;
     EXPECT_EQ(game.prefs().GetInt("Level" + std::to_string(next)), next);

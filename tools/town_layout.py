@@ -1,0 +1,679 @@
+#!/usr/bin/env python3
+"""Lays out the driving scene's world and writes it as two prefabs:
+  data/prefabs/Town.prefab.json    streets on a grid with crossroads, lane markings and pavements;
+                                   blocks of buildings (windows, doors, roofs), parks, a car park,
+                                   trees, street lamps that light at night; the off-road area with
+                                   hills and a curved dirt track; walls round the world; the sun
+                                   and its day-and-night clock; one-way traffic loops and their cars
+  data/prefabs/Levels.prefab.json  the fifteen level groups (pick-up and drop points, passengers,
+                                   barriers that close a shortcut, the route the autopilot drives)
+                                   and the five start points
+Every drawn thing that stands up carries a collider of its own size. Run from the repository root:
+    python3 tools/town_layout.py
+It prints each level's route length and checks the rules the levels keep (pick-ups apart, no pad
+on a traffic lane the van arrives in, longer routes as the levels go up)."""
+import heapq
+import json
+import math
+import random
+
+random.seed(12)
+
+# ---- The street grid. x grows east, z north, y up; headings in degrees, 0 = north, 90 = east.
+XS = [-140, -70, 0, 70, 140]   # north-south streets
+ZS = [-105, -35, 35, 105, 175]  # east-west streets
+ROAD = 10.0     # carriageway width, two lanes
+LANE = 2.5      # lane centre from the street's axis
+PAVEMENT = 3.0  # each side
+SETBACK = ROAD / 2 + PAVEMENT + 1  # from the axis to a building's front
+# The off-road area west of the town: a dirt track round an ellipse, reached by two dirt roads.
+TRACK_CENTRE, TRACK_RX, TRACK_RZ, TRACK_WIDTH = (-240.0, 35.0), 55.0, 115.0, 9.0
+TRACK_STEP = 15  # degrees between track nodes
+TRACK_ENTRY = 37.5  # the track angles where the two dirt roads meet it (z = -35 and z = 105)
+WORLD = (-335.0, 170.0, -135.0, 205.0)  # min x, max x, min z, max z inside the walls
+
+objects = []  # the town's objects, in scene order
+materials = {}
+
+
+def material(name, color, emission=None):
+    materials[name] = {"color": color} if emission is None else {"color": color, "emission": emission}
+    return "materials/%s.json" % name
+
+
+GROUND = material("ground", [0.36, 0.52, 0.30, 1])
+ROAD_MAT = material("road", [0.25, 0.25, 0.27, 1])
+PAVEMENT_MAT = material("pavement", [0.62, 0.61, 0.58, 1])
+MARKING = material("lane_marking", [0.95, 0.95, 0.9, 1])
+DIRT = material("dirt", [0.55, 0.42, 0.28, 1])
+OFFROAD_GROUND = material("offroad_ground", [0.45, 0.50, 0.30, 1])
+HILL = material("hill", [0.40, 0.55, 0.30, 1])
+WALL = material("wall", [0.55, 0.52, 0.48, 1])
+TRUNK = material("trunk", [0.40, 0.28, 0.18, 1])
+LEAVES = material("leaves", [0.22, 0.48, 0.20, 1])
+POLE = material("lamp_pole", [0.22, 0.23, 0.25, 1])
+LAMP_GLASS = material("lamp_glass", [0.85, 0.85, 0.75, 1], [1.0, 0.85, 0.55, 1])
+WINDOW = material("window", [0.20, 0.27, 0.36, 1], [0.95, 0.80, 0.45, 1])
+DOOR = material("door", [0.35, 0.22, 0.14, 1])
+ROOF = material("roof", [0.35, 0.33, 0.33, 1])
+ROOF_RED = material("roof_red", [0.55, 0.22, 0.16, 1])
+PARKING = material("parking", [0.32, 0.32, 0.34, 1])
+WHEEL = material("wheel", [0.1, 0.1, 0.1, 1])
+CAR_GLASS = material("glass", [0.15, 0.2, 0.28, 1])
+FACADES = [material("building_a", [0.85, 0.78, 0.68, 1]), material("building_b", [0.72, 0.74, 0.78, 1]),
+           material("building_c", [0.80, 0.62, 0.52, 1]), material("building_d", [0.90, 0.86, 0.72, 1]),
+           material("building_e", [0.62, 0.68, 0.60, 1]), material("building_f", [0.78, 0.70, 0.80, 1])]
+CAR_PAINTS = [material("car_red", [0.75, 0.12, 0.10, 1]), material("car_blue", [0.15, 0.30, 0.70, 1]),
+              material("car_white", [0.90, 0.90, 0.88, 1]), material("car_green", [0.20, 0.50, 0.30, 1]),
+              material("car_grey", [0.45, 0.46, 0.48, 1]), material("car_orange", [0.90, 0.50, 0.10, 1])]
+
+
+def num(v):
+    s = ("%.3f" % v).rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def vec(v):
+    return [float(num(c)) for c in v]
+
+
+def drawn(mesh, mat):
+    return {"type": "MeshDrawer", "mesh": mesh, "material": mat}
+
+
+def obj(name, position, scale=None, rotation=None, components=None, children=None, active=None):
+    o = {"name": name, "position": vec(position)}
+    if rotation is not None and any(abs(r) > 1e-6 for r in rotation):
+        o["rotation"] = vec(rotation)
+    if scale is not None:
+        o["scale"] = vec(scale)
+    if active is not None:
+        o["active"] = active
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def solid_box(name, centre, size, mat, yaw=0, mesh="box"):
+    """A drawn box standing on its base with a collider of the same size."""
+    return obj(name, centre, size, [0, yaw, 0],
+               [{"type": "BoxVolume", "size": [1, 1, 1]}, drawn(mesh, mat)])
+
+
+def flat(name, centre, size_x, size_z, mat, y, yaw=0):
+    return obj(name, (centre[0], y, centre[1]), (size_x, 1, size_z), [0, yaw, 0], [drawn("plane", mat)])
+
+
+# ---- Streets -------------------------------------------------------------------------------
+
+def streets():
+    objects.append(obj("Ground", (0, 0, 0), (800, 1, 800), components=[
+        {"type": "BoxVolume", "size": [1, 1, 1], "center": [0, -0.5, 0], "friction": 0.9}, drawn("plane", GROUND)]))
+    roads, marks = [], []
+    x0, x1, z0, z1 = XS[0], XS[-1], ZS[0], ZS[-1]
+    for x in XS:
+        length = z1 - z0 + ROAD + 2 * PAVEMENT
+        roads.append(flat("PavementNS%d" % x, (x, (z0 + z1) / 2), ROAD + 2 * PAVEMENT, length, PAVEMENT_MAT, 0.03))
+        roads.append(flat("RoadNS%d" % x, (x, (z0 + z1) / 2), ROAD, length, ROAD_MAT, 0.06))
+    for z in ZS:
+        length = x1 - x0 + ROAD + 2 * PAVEMENT
+        roads.append(flat("PavementEW%d" % z, ((x0 + x1) / 2, z), length, ROAD + 2 * PAVEMENT, PAVEMENT_MAT, 0.03))
+        roads.append(flat("RoadEW%d" % z, ((x0 + x1) / 2, z), length, ROAD, ROAD_MAT, 0.06))
+    # Dashed centre lines between the crossroads.
+    n = 0
+    for x in XS:
+        for za, zb in zip(ZS, ZS[1:]):
+            z = za + ROAD / 2 + 4
+            while z < zb - ROAD / 2 - 4:
+                marks.append(flat("Dash%d" % n, (x, z + 1.5), 0.3, 3, MARKING, 0.09))
+                n += 1
+                z += 8
+    for z in ZS:
+        for xa, xb in zip(XS, XS[1:]):
+            x = xa + ROAD / 2 + 4
+            while x < xb - ROAD / 2 - 4:
+                marks.append(flat("Dash%d" % n, (x + 1.5, z), 3, 0.3, MARKING, 0.09))
+                n += 1
+                x += 8
+    objects.append(obj("Streets", (0, 0, 0), children=roads + [obj("LaneMarkings", (0, 0, 0), children=marks)]))
+
+
+# ---- Buildings, parks, car park ------------------------------------------------------------
+
+def building(name, x0, z0, x1, z1, height, front):
+    """A building on the footprint [x0, x1] x [z0, z1]; `front` is the heading its door faces."""
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    facade = random.choice(FACADES)
+    parts = [obj("Block", (0, height / 2, 0), (w, height, d), components=[drawn("box", facade)])]
+    roof = ROOF_RED if random.random() < 0.35 else ROOF
+    parts.append(obj("Roof", (0, height + 0.15, 0), (w + 0.4, 0.3, d + 0.4), components=[drawn("box", roof)]))
+    if random.random() < 0.5:  # a roof house for the lift and stairs
+        parts.append(obj("RoofHouse", (w * 0.2, height + 1.3, -d * 0.15), (w * 0.3, 2, d * 0.3),
+                         components=[drawn("box", roof)]))
+    floors = max(1, int((height - 1.5) / 3.5))
+    for f in range(floors):
+        y = 2.2 + f * 3.5
+        parts.append(obj("WindowsN%d" % f, (0, y, d / 2 + 0.05), (w - 2, 1.4, 0.1), components=[drawn("box", WINDOW)]))
+        parts.append(obj("WindowsS%d" % f, (0, y, -d / 2 - 0.05), (w - 2, 1.4, 0.1), components=[drawn("box", WINDOW)]))
+        parts.append(obj("WindowsE%d" % f, (w / 2 + 0.05, y, 0), (0.1, 1.4, d - 2), components=[drawn("box", WINDOW)]))
+        parts.append(obj("WindowsW%d" % f, (-w / 2 - 0.05, y, 0), (0.1, 1.4, d - 2), components=[drawn("box", WINDOW)]))
+    # The door on the street side, in front of the ground-floor windows.
+    fx, fz = math.sin(math.radians(front)), math.cos(math.radians(front))
+    door = (fx * (w / 2 + 0.12), 1.2, fz * (d / 2 + 0.12))
+    door_scale = (0.15, 2.4, 1.6) if abs(fx) > 0.5 else (1.6, 2.4, 0.15)
+    parts.append(obj("Door", door, door_scale, components=[drawn("box", DOOR)]))
+    return obj(name, (cx, 0, cz), components=[{"type": "BoxVolume", "size": [w, height, d], "center": [0, height / 2, 0]}],
+               children=parts)
+
+
+def tree(name, x, z, size=1.0):
+    return obj(name, (x, 0, z), components=[{"type": "BoxVolume", "size": [0.5 * size, 3 * size, 0.5 * size],
+                                             "center": [0, 1.5 * size, 0]}], children=[
+        obj("Trunk", (0, 1.5 * size, 0), (0.45 * size, 1.5 * size, 0.45 * size), components=[drawn("cylinder", TRUNK)]),
+        obj("Crown", (0, 4.2 * size, 0), (3.6 * size, 3.4 * size, 3.6 * size), components=[drawn("sphere", LEAVES)])])
+
+
+def parked_car(name, x, z, yaw):
+    paint = random.choice(CAR_PAINTS)
+    wheels = [obj("Wheel%d" % i, (sx * 0.8, 0.34, sz * 1.3), (0.66, 0.11, 0.66), [0, 0, 90],
+                  [drawn("cylinder", WHEEL)]) for i, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+    return obj(name, (x, 0, z), rotation=[0, yaw, 0],
+               components=[{"type": "BoxVolume", "size": [1.8, 1.45, 4.2], "center": [0, 0.78, 0]}],
+               children=car_body(paint) + wheels)
+
+
+def car_body(paint):
+    return [obj("Body", (0, 0.7, 0), (1.8, 0.7, 4.2), components=[drawn("box", paint)]),
+            obj("Cabin", (0, 1.3, -0.3), (1.6, 0.55, 2.2), components=[drawn("box", paint)]),
+            obj("Windows", (0, 1.3, -0.3), (1.64, 0.4, 2.0), components=[drawn("box", CAR_GLASS)]),
+            obj("Windscreen", (0, 1.3, 0.82), (1.5, 0.45, 0.05), rotation=[-25, 0, 0], components=[drawn("box", CAR_GLASS)])]
+
+
+def blocks():
+    out, greenery = [], []
+    n_building = n_tree = 0
+    parks = {(1, 2), (2, 0)}
+    car_park = (0, 1)
+    for i, (xa, xb) in enumerate(zip(XS, XS[1:])):
+        for j, (za, zb) in enumerate(zip(ZS, ZS[1:])):
+            x0, x1, z0, z1 = xa + SETBACK, xb - SETBACK, za + SETBACK, zb - SETBACK
+            if (i, j) in parks:
+                for k in range(10):
+                    n_tree += 1
+                    greenery.append(tree("ParkTree%d" % n_tree, random.uniform(x0 + 3, x1 - 3),
+                                         random.uniform(z0 + 3, z1 - 3), random.uniform(0.8, 1.3)))
+                continue
+            if (i, j) == car_park:
+                out.append(flat("CarPark", ((x0 + x1) / 2, (z0 + z1) / 2), x1 - x0, z1 - z0, PARKING, 0.04))
+                cars = []
+                for row, z in enumerate((z0 + 10, z1 - 10)):
+                    for k in range(6):
+                        if random.random() < 0.75:
+                            cars.append(parked_car("Parked%d_%d" % (row, k), x0 + 8 + k * 7.5, z, 0 if row == 0 else 180))
+                out.append(obj("ParkedCars", (0, 0, 0), children=cars))
+                continue
+            # Four buildings round a yard, each facing its nearest street, an alley between them.
+            half_x, half_z = (x1 - x0) / 2, (z1 - z0) / 2
+            for (qa, qb) in [(0, 0), (1, 0), (0, 1), (1, 1)]:
+                bx0 = x0 + qa * (half_x + 3)
+                bz0 = z0 + qb * (half_z + 3)
+                w = random.uniform(14, half_x - 3)
+                d = random.uniform(14, half_z - 3)
+                if qa == 1:
+                    bx0 = x1 - w
+                if qb == 1:
+                    bz0 = z1 - d
+                front = (180 if qb == 0 else 0) if random.random() < 0.5 else (270 if qa == 0 else 90)
+                n_building += 1
+                height = random.choice([6.5, 9.5, 9.5, 13, 16.5, 20])
+                out.append(building("Building%d" % n_building, bx0, bz0, bx0 + w, bz0 + d, height, front))
+    objects.append(obj("Blocks", (0, 0, 0), children=out))
+    # Trees along the outside of the grid, between the outer streets and the walls.
+    for k in range(14):
+        n_tree += 1
+        greenery.append(tree("EdgeTree%d" % n_tree, random.uniform(XS[0], XS[-1]), ZS[-1] + 16 + random.uniform(0, 8)))
+        n_tree += 1
+        greenery.append(tree("EdgeTree%d" % n_tree, random.uniform(XS[0], XS[-1]), ZS[0] - 16 - random.uniform(0, 8)))
+    for k in range(8):
+        n_tree += 1
+        greenery.append(tree("EdgeTree%d" % n_tree, XS[-1] + 16 + random.uniform(0, 6), random.uniform(ZS[0], ZS[-1])))
+    objects.append(obj("Trees", (0, 0, 0), children=greenery))
+
+
+# ---- Street lamps: lit at night by the clock ------------------------------------------------
+
+night_lights = []
+
+
+def lamps():
+    out = []
+    n = 0
+    side = PAVEMENT_SIDE = ROAD / 2 + 1.2
+    for x in XS:
+        for za, zb in zip(ZS, ZS[1:]):
+            for s, z in ((1, za + 22), (-1, zb - 22)):
+                n += 1
+                out.append(lamp("Lamp%d" % n, x + s * side, z, 270 if s > 0 else 90))
+    for z in ZS:
+        for xa, xb in zip(XS, XS[1:]):
+            n += 1
+            out.append(lamp("Lamp%d" % n, (xa + xb) / 2, z + side, 180))
+    objects.append(obj("StreetLamps", (0, 0, 0), children=out))
+
+
+def lamp(name, x, z, yaw):
+    """A pole on the pavement with its arm over the road; the light is one of the night lights."""
+    night_lights.append("StreetLamps/%s/Light" % name)
+    return obj(name, (x, 0, z), rotation=[0, yaw, 0],
+               components=[{"type": "BoxVolume", "size": [0.3, 5.5, 0.3], "center": [0, 2.75, 0]}], children=[
+        obj("Pole", (0, 2.75, 0), (0.22, 2.75, 0.22), components=[drawn("cylinder", POLE)]),
+        obj("Arm", (0, 5.4, 0.7), (0.15, 0.15, 1.5), components=[drawn("box", POLE)]),
+        obj("Glass", (0, 5.3, 1.35), (0.5, 0.15, 0.7), components=[drawn("box", LAMP_GLASS)]),
+        obj("Light", (0, 5.0, 1.35), active=False,
+            components=[{"type": "Light", "lightType": "point", "color": [1.0, 0.85, 0.6, 1], "intensity": 1.6,
+                         "range": 16}])])
+
+
+# ---- Off-road area and the edges of the world --------------------------------------------
+
+def track_point(angle):
+    a = math.radians(angle)
+    return (TRACK_CENTRE[0] + TRACK_RX * math.cos(a), TRACK_CENTRE[1] + TRACK_RZ * math.sin(a))
+
+
+def strip(name, a, b, width, mat, y):
+    (ax, az), (bx, bz) = a, b
+    length = math.hypot(bx - ax, bz - az)
+    return flat(name, ((ax + bx) / 2, (az + bz) / 2), width, length + width * 0.6, mat, y,
+                math.degrees(math.atan2(bx - ax, bz - az)))
+
+
+def offroad():
+    parts = [flat("Meadow", ((WORLD[0] + XS[0] - 14) / 2, (WORLD[2] + WORLD[3]) / 2), XS[0] - 14 - WORLD[0],
+                  WORLD[3] - WORLD[2], OFFROAD_GROUND, 0.02)]
+    angles = [TRACK_ENTRY - TRACK_STEP * k for k in range(int(360 / TRACK_STEP))]
+    for k, a in enumerate(angles):
+        parts.append(strip("Track%d" % k, track_point(a), track_point(a - TRACK_STEP), TRACK_WIDTH, DIRT, 0.05))
+    for k, z in enumerate((ZS[1], ZS[3])):
+        entry = track_point(-TRACK_ENTRY if k == 0 else TRACK_ENTRY)
+        parts.append(strip("DirtRoad%d" % k, (XS[0] - ROAD / 2, z), entry, ROAD - 1, DIRT, 0.05))
+    # Gentle hills: the tops of large buried spheres, away from the track.
+    hills = [(-300, -80, 130, 5), (-300, 150, 110, 4.5), (-240, 35, 150, 3.5), (-190, 175, 90, 3), (-175, -110, 90, 3)]
+    for k, (x, z, r, h) in enumerate(hills):
+        parts.append(obj("Hill%d" % k, (x, h - r, z), (2 * r, 2 * r, 2 * r),
+                         components=[{"type": "SphereVolume", "radius": 0.5, "friction": 0.9}, drawn("sphere", HILL)]))
+    for k in range(24):
+        while True:
+            x, z = random.uniform(WORLD[0] + 5, XS[0] - 25), random.uniform(WORLD[2] + 5, WORLD[3] - 5)
+            # off the track and the dirt roads
+            e = ((x - TRACK_CENTRE[0]) / TRACK_RX) ** 2 + ((z - TRACK_CENTRE[1]) / TRACK_RZ) ** 2
+            if abs(math.sqrt(e) - 1) > 0.2 and min(abs(z - ZS[1]), abs(z - ZS[3])) > 12:
+                break
+        parts.append(tree("Pine%d" % k, x, z, random.uniform(1.0, 1.5)))
+    objects.append(obj("OffRoad", (0, 0, 0), children=parts))
+
+    x0, x1, z0, z1 = WORLD
+    walls = [solid_box("WallSouth", ((x0 + x1) / 2, 0.75, z0 - 0.5), (x1 - x0 + 2, 1.5, 1), WALL),
+             solid_box("WallNorth", ((x0 + x1) / 2, 0.75, z1 + 0.5), (x1 - x0 + 2, 1.5, 1), WALL),
+             solid_box("WallWest", (x0 - 0.5, 0.75, (z0 + z1) / 2), (1, 1.5, z1 - z0 + 2), WALL),
+             solid_box("WallEast", (x1 + 0.5, 0.75, (z0 + z1) / 2), (1, 1.5, z1 - z0 + 2), WALL)]
+    objects.append(obj("WorldEdge", (0, 0, 0), children=walls))
+
+
+# ---- Traffic: one-way loops clockwise round some blocks, in the lane next to the block ------
+
+TRAFFIC_BLOCKS = [(3, 1), (0, 2), (1, 0), (3, 3)]
+CARS_PER_LOOP = [8, 8, 7, 7]
+traffic_lanes = []  # (axis, fixed coordinate, from, to, heading) of every traffic lane, for the level checks
+
+
+def loop_nodes(i, j):
+    """Clockwise round block (i, j) seen from above: north side east, east side south, and so on.
+    Each side: a node just past the corner, one midway and one just before the next corner."""
+    x0, x1, z0, z1 = XS[i] + LANE, XS[i + 1] - LANE, ZS[j] + LANE, ZS[j + 1] - LANE
+    cut = 7
+    corners = [(x0, z1), (x1, z1), (x1, z0), (x0, z0)]
+    nodes = []
+    for k in range(4):
+        (ax, az), (bx, bz) = corners[k], corners[(k + 1) % 4]
+        length = math.hypot(bx - ax, bz - az)
+        dx, dz = (bx - ax) / length, (bz - az) / length
+        nodes += [(ax + dx * cut, az + dz * cut), ((ax + bx) / 2, (az + bz) / 2), (bx - dx * cut, bz - dz * cut)]
+    traffic_lanes.extend([("z", z1, x0, x1, 90), ("x", x1, z0, z1, 180), ("z", z0, x0, x1, 270), ("x", x0, z0, z1, 0)])
+    return nodes
+
+
+def traffic_car(name, loop_path, position, yaw, start_index, paint):
+    wheels, visuals = [], []
+    mounts = [("WheelFL", -0.8, 1.3), ("WheelFR", 0.8, 1.3), ("WheelRL", -0.8, -1.3), ("WheelRR", 0.8, -1.3)]
+    for wname, x, z in mounts:
+        wheels.append(obj(wname, (x, 0.55, z), components=[
+            {"type": "WheelCollider", "radius": 0.34, "suspensionDistance": 0.2, "spring": 30000, "damper": 3000}]))
+        visuals.append(obj(wname + "Visual", (x, 0.34, z), components=[
+            {"type": "AIWheelScript", "myWheelCollider": "Traffic/%s/%s" % (name, wname)}], children=[
+            obj("Tyre", (0, 0, 0), (0.68, 0.11, 0.68), [0, 0, 90], [drawn("cylinder", WHEEL)])]))
+    return obj(name, (position[0], 0.25, position[1]), rotation=[0, yaw, 0], components=[
+        {"type": "PhysicsBody", "mass": 1100, "angularDrag": 0.5},
+        {"type": "BoxVolume", "size": [1.8, 1.1, 4.2], "center": [0, 0.95, 0]},
+        {"type": "AICarScript", "pathGroup": "Traffic/" + loop_path, "maxSteer": 35, "distFromPath": 4,
+         "currentPathObj": start_index, "topSpeed": 24, "maxTorque": 260, "BrakeTorque": 900,
+         "centerOfMass": [0, 0.35, 0], "WheelFL": "Traffic/%s/WheelFL" % name, "WheelFR": "Traffic/%s/WheelFR" % name,
+         "wheelRL": "Traffic/%s/WheelRL" % name, "wheelRR": "Traffic/%s/WheelRR" % name},
+        ],
+        children=car_body(paint) + wheels + visuals)
+
+
+def traffic():
+    parts = []
+    n_car = 0
+    for k, ((i, j), count) in enumerate(zip(TRAFFIC_BLOCKS, CARS_PER_LOOP)):
+        nodes = loop_nodes(i, j)
+        loop_name = "Loop%d" % (k + 1)
+        # The last node stands on the first: the loop closes there and it is never steered to.
+        path_nodes = [obj("N%d" % m, (x, 0, z)) for m, (x, z) in enumerate(nodes + [nodes[0]])]
+        parts.append(obj(loop_name, (0, 0, 0), components=[{"type": "PathScript"}], children=path_nodes))
+        # Cars spaced evenly along the loop, each heading for the node after where it starts.
+        perimeter = [(nodes[m], nodes[(m + 1) % len(nodes)]) for m in range(len(nodes))]
+        lengths = [math.dist(a, b) for a, b in perimeter]
+        total = sum(lengths)
+        for c in range(count):
+            at = total * c / count
+            m = 0
+            while at > lengths[m]:
+                at -= lengths[m]
+                m += 1
+            (ax, az), (bx, bz) = perimeter[m]
+            t = at / lengths[m]
+            position = (ax + (bx - ax) * t, az + (bz - az) * t)
+            yaw = math.degrees(math.atan2(bx - ax, bz - az))
+            n_car += 1
+            parts.append(traffic_car("Car%d" % n_car, loop_name, position, yaw, (m + 1) % len(nodes),
+                                     CAR_PAINTS[n_car % len(CAR_PAINTS)]))
+    objects.append(obj("Traffic", (0, 0, 0), children=parts))
+
+
+# ---- Sun and clock ------------------------------------------------------------------------
+
+def sun():
+    objects.append(obj("Sun", (0, 50, 0), rotation=[50, -30, 0], components=[
+        {"type": "Light", "color": [1.0, 0.96, 0.88, 1], "intensity": 1}]))
+    objects.append(obj("DayAndNight", (0, 0, 0), components=[
+        {"type": "SunController", "sun": "Sun", "toChange": WINDOW, "speed": 0.08, "time": 9.5,
+         "nightlights": night_lights}]))
+
+
+# ---- Levels ---------------------------------------------------------------------------------
+
+def grid(i, j):
+    return ("g", i, j)
+
+
+def track(k):
+    return ("t", k)
+
+
+def node_position(n):
+    if n[0] == "g":
+        return (XS[n[1]], ZS[n[2]])
+    return track_point(TRACK_ENTRY - TRACK_STEP * n[1])
+
+
+def street_graph():
+    edges = {}
+
+    def link(a, b):
+        edges.setdefault(a, []).append(b)
+        edges.setdefault(b, []).append(a)
+
+    for i in range(len(XS)):
+        for j in range(len(ZS)):
+            if i + 1 < len(XS):
+                link(grid(i, j), grid(i + 1, j))
+            if j + 1 < len(ZS):
+                link(grid(i, j), grid(i, j + 1))
+    count = int(360 / TRACK_STEP)
+    for k in range(count):
+        link(track(k), track((k + 1) % count))
+    # The dirt roads: z = -35 meets the track at -37.5 degrees, z = 105 at +37.5 (node 0).
+    link(grid(0, 1), track(int(2 * TRACK_ENTRY / TRACK_STEP)))
+    link(grid(0, 3), track(0))
+    return edges
+
+
+GRAPH = street_graph()
+
+
+def heading(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+def right_of(h):
+    return (math.cos(math.radians(h)), -math.sin(math.radians(h)))
+
+
+def shortest(start_from, start_node, goal_edge, blocked):
+    """Cheapest walk from start_node (arrived from start_from: no turning back) to the point on
+    goal_edge, entering it from either end. Turns cost a little, so routes keep straight."""
+    best = {}
+    queue = [(0.0, 0, start_node, start_from, [start_from, start_node])]
+    counter = 1
+    while queue:
+        cost, _, node, came, path = heapq.heappop(queue)
+        if (node, came) in best:
+            continue
+        best[(node, came)] = cost
+        a, b = goal_edge
+        if node in (a, b) and came != (b if node == a else a):
+            return path
+        for nxt in GRAPH[node]:
+            if nxt == came or frozenset((node, nxt)) in blocked:
+                continue
+            turn = abs((heading(node_position(came), node_position(node)) -
+                        heading(node_position(node), node_position(nxt)) + 180) % 360 - 180)
+            step = math.dist(node_position(node), node_position(nxt)) + (8 if turn > 30 else 0)
+            heapq.heappush(queue, (cost + step, counter, nxt, node, path + [nxt]))
+            counter += 1
+    raise SystemExit("no route to %s" % (goal_edge,))
+
+
+def point_on(edge, fraction):
+    (ax, az), (bx, bz) = node_position(edge[0]), node_position(edge[1])
+    return (ax + (bx - ax) * fraction, az + (bz - az) * fraction)
+
+
+def lane_waypoints(path, lane=LANE):
+    """Waypoints in the right-hand lane through the nodes of `path` (the first and last left out)."""
+    points = []
+    for prev, node, nxt in zip(path, path[1:], path[2:]):
+        p, n, q = node_position(prev), node_position(node), node_position(nxt)
+        h_in, h_out = heading(p, n), heading(n, q)
+        r_in, r_out = right_of(h_in), right_of(h_out)
+        turn = abs((h_in - h_out + 180) % 360 - 180)
+        if turn < 30:
+            points.append((n[0] + r_in[0] * lane, n[1] + r_in[1] * lane))
+        else:
+            points.append((n[0] + (r_in[0] + r_out[0]) * lane, n[1] + (r_in[1] + r_out[1]) * lane))
+    return points
+
+
+# Start points: (edge from, edge to, fraction of the way) heading toward `to`.
+SCENE_START = (grid(2, 1), grid(2, 2), 0.5)  # where the scene puts the van
+START_POINTS = {1: (grid(3, 0), grid(3, 1), 0.3), 2: (grid(1, 3), grid(1, 2), 0.3), 3: (grid(4, 2), grid(3, 2), 0.3),
+                4: (grid(0, 1), track(5), 0.25), 5: (grid(1, 0), grid(2, 0), 0.3)}
+LEVEL_START = {1: None, 2: None, 3: None, 4: 1, 5: 2, 6: 3, 7: 3, 8: 3, 9: 4, 10: 5, 11: None, 12: None, 13: 3, 14: 3,
+               15: 4}
+
+# level: pick-up edge and fraction, drop edge and fraction, passengers, shortcut closed by barriers
+LEVELS = {
+    1: ((grid(2, 2), grid(2, 3), 0.5), (grid(2, 3), grid(3, 3), 0.5), 3, (grid(2, 3), grid(2, 4))),
+    2: ((grid(2, 2), grid(1, 2), 0.5), (grid(1, 3), grid(1, 4), 0.5), 3, (grid(2, 2), grid(2, 3))),
+    3: ((grid(2, 2), grid(3, 2), 0.5), (grid(4, 3), grid(4, 4), 0.55), 2, (grid(3, 2), grid(3, 3))),
+    4: ((grid(3, 1), grid(4, 1), 0.5), (grid(4, 2), grid(4, 3), 0.5), 3, (grid(3, 1), grid(2, 1))),
+    5: ((grid(1, 1), grid(0, 1), 0.5), (grid(1, 0), grid(2, 0), 0.6), 1, (grid(0, 1), grid(0, 0))),
+    6: ((grid(3, 2), grid(3, 3), 0.5), (grid(1, 3), grid(2, 3), 0.5), 1, (grid(3, 2), grid(2, 2))),
+    7: ((grid(1, 1), grid(1, 2), 0.5), (grid(0, 0), grid(1, 0), 0.5), 2, (grid(2, 2), grid(2, 1))),
+    8: ((grid(1, 4), grid(2, 4), 0.5), (grid(2, 3), grid(3, 3), 0.4), 2, (grid(2, 3), grid(2, 4))),
+    9: ((track(12), track(13), 0.5), (track(20), track(21), 0.5), 2, (track(4), track(5))),
+    10: ((grid(3, 0), grid(4, 0), 0.5), (grid(4, 1), grid(4, 2), 0.5), 1, (grid(3, 0), grid(3, 1))),
+    11: ((grid(0, 0), grid(1, 0), 0.3), (track(8), track(9), 0.5), 2, (grid(1, 1), grid(0, 1))),
+    12: ((grid(0, 4), grid(1, 4), 0.5), (grid(0, 1), grid(0, 2), 0.5), 2, (grid(2, 3), grid(2, 4))),
+    13: ((grid(2, 3), grid(2, 4), 0.5), (grid(1, 3), grid(1, 4), 0.5), 2, (grid(2, 2), grid(2, 3))),
+    14: ((grid(0, 3), grid(0, 4), 0.5), (track(1), track(2), 0.5), 2, (grid(1, 3), grid(2, 3))),
+    15: ((track(14), track(15), 0.5), (grid(0, 2), grid(1, 2), 0.5), 3, (grid(0, 1), grid(1, 1))),
+}
+
+
+def start_pose(start):
+    a, b, f = start
+    p = point_on((a, b), f)
+    h = heading(node_position(a), node_position(b))
+    r = right_of(h)
+    return (p[0] + r[0] * LANE, p[1] + r[1] * LANE), h
+
+
+def level_route(n):
+    pick_spec, drop_spec, count, shortcut = LEVELS[n]
+    start = START_POINTS[LEVEL_START[n]] if LEVEL_START[n] else SCENE_START
+    blocked = {frozenset(shortcut)}
+    pick_edge, drop_edge = (pick_spec[0], pick_spec[1]), (drop_spec[0], drop_spec[1])
+    to_pick = shortest(start[0], start[1], pick_edge, blocked)
+    # Arrived at the pick-up from the end the route reached: drive on through the edge's far end.
+    arrived_from = to_pick[-1]
+    far_end = pick_edge[1] if arrived_from == pick_edge[0] else pick_edge[0]
+    to_drop = shortest(arrived_from, far_end, drop_edge, blocked)
+    return start, to_pick, far_end, to_drop
+
+
+def length_of(points):
+    return sum(math.dist(a, b) for a, b in zip(points, points[1:]))
+
+
+def waypoint_objects(name, points):
+    return obj(name, (0, 0, 0), children=[obj("W%d" % k, (x, 0, z)) for k, (x, z) in enumerate(points)])
+
+
+def barrier_row(edge, name_from=1):
+    """Fatal barriers across a street, kerb to kerb and over the pavements: the shortcut is shut."""
+    a, b = node_position(edge[0]), node_position(edge[1])
+    m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    h = heading(a, b)
+    r = right_of(h)
+    out = []
+    for k, off in enumerate((-6.6, -3.3, 0, 3.3, 6.6)):
+        out.append({"prefab": "Barrier", "name": "Barrier%d" % (name_from + k),
+                    "position": vec((m[0] + r[0] * off, 0, m[1] + r[1] * off)), "rotation": vec((0, h + 90, 0))})
+    return out
+
+
+def lane_of(point, h):
+    r = right_of(h)
+    return (point[0] + r[0] * LANE, point[1] + r[1] * LANE)
+
+
+def on_traffic_lane(point, h):
+    """True when a van arriving at `point` heading `h` would stand in a traffic loop's lane going its way."""
+    x, z = lane_of(point, h)
+    for axis, fixed, lo, hi, lane_heading in traffic_lanes:
+        along = x if axis == "z" else z
+        across = z if axis == "z" else x
+        if abs(across - fixed) < 1 and lo - 1 <= along <= hi + 1 and abs(((h - lane_heading) + 180) % 360 - 180) < 30:
+            return True
+    return False
+
+
+def traffic_edges():
+    sides = set()
+    for i, j in TRAFFIC_BLOCKS:
+        for a, b in (((i, j), (i + 1, j)), ((i, j + 1), (i + 1, j + 1)), ((i, j), (i, j + 1)), ((i + 1, j), (i + 1, j + 1))):
+            sides.add(frozenset((grid(*a), grid(*b))))
+    return sides
+
+
+def levels():
+    groups, lengths, picks = [], {}, {}
+    for n, spec in LEVELS.items():
+        if frozenset(spec[3]) in traffic_edges():
+            raise SystemExit("level %d: its barriers would close a traffic loop" % n)
+    for n in range(1, 16):
+        pick_spec, drop_spec, count, shortcut = LEVELS[n]
+        start, to_pick, far_end, to_drop = level_route(n)
+        (sx, sz), _ = start_pose(start)
+        pick = point_on((pick_spec[0], pick_spec[1]), pick_spec[2])
+        drop = point_on((drop_spec[0], drop_spec[1]), drop_spec[2])
+        pick_far = far_end
+        drop_far = drop_spec[1] if to_drop[-1] == drop_spec[0] else drop_spec[0]
+        first_leg = [(sx, sz)] + lane_waypoints(to_pick + [pick_far]) + [pick]
+        second_leg = [pick] + lane_waypoints(to_drop + [drop_far]) + [drop]
+        lengths[n] = length_of(first_leg) + length_of(second_leg)
+        picks[n] = pick
+        arrive_heading = heading(first_leg[-2], pick)
+        drop_heading = heading(second_leg[-2], drop)
+        for what, point, h in (("pick-up", pick, arrive_heading), ("drop", drop, drop_heading)):
+            if on_traffic_lane(point, h):
+                raise SystemExit("level %d: the %s point stands in a traffic lane the van arrives in" % (n, what))
+        # Passengers wait on the pavement to the van's right.
+        r = right_of(arrive_heading)
+        f = (math.sin(math.radians(arrive_heading)), math.cos(math.radians(arrive_heading)))
+        passengers = []
+        for k in range(count):
+            along = (k - (count - 1) / 2) * 1.6
+            px, pz = pick[0] + r[0] * 7 + f[0] * along, pick[1] + r[1] * 7 + f[1] * along
+            passengers.append({"prefab": "WaitingPassenger", "name": "P%d" % (k + 1), "position": vec((px, 0.9, pz)),
+                               "rotation": vec((0, arrive_heading - 90, 0))})
+        groups.append({"name": "Lev%d" % n, "children": [
+            {"name": "Points", "components": [{"type": "PointsActive"}], "children": [
+                {"prefab": "PickUpPoint", "position": vec((pick[0], 0.1, pick[1])), "rotation": vec((0, arrive_heading, 0)),
+                 "overrides": {".": {"components": {"VanDetection": {"PassangerParent": "Lev%d/Passengers" % n}}}}},
+                {"prefab": "DropPoint", "position": vec((drop[0], 0.1, drop[1])), "rotation": vec((0, drop_heading, 0))}]},
+            {"name": "Passengers", "components": [{"type": "PickUpCompleted"}], "children": passengers},
+            {"name": "Obstacles", "children": barrier_row(shortcut)},
+            {"name": "Route", "children": [waypoint_objects("ToPickUp", first_leg[1:]),
+                                           waypoint_objects("ToDrop", second_leg[1:])]}]})
+    for a in range(1, 16):
+        for b in range(a + 1, 16):
+            if math.dist(picks[a], picks[b]) < 20:
+                raise SystemExit("levels %d and %d have their pick-ups %.0f m apart" % (a, b, math.dist(picks[a], picks[b])))
+    if lengths[15] < 2 * lengths[1]:
+        raise SystemExit("level 15's route is not twice level 1's")
+    for n in range(1, 16):
+        print("level %2d: route %4.0f m" % (n, lengths[n]))
+    starts = []
+    for k in range(1, 6):
+        (x, z), h = start_pose(START_POINTS[k])
+        starts.append({"name": "startPoint%d" % k, "position": vec((x, 0.2, z)), "rotation": vec((0, h % 360, 0))})
+    return {"object": {"name": "Levels", "children": groups + [{"name": "StartPoints", "children": starts}]}}
+
+
+def write_json(path, comment, data):
+    with open(path, "w") as out:
+        out.write(comment)
+        out.write(json.dumps(data, separators=(",", ":")).replace('{"name"', '\n{"name"').replace('{"prefab"', '\n{"prefab"'))
+        out.write("\n")
+
+
+def main():
+    streets()
+    blocks()
+    lamps()
+    offroad()
+    traffic()
+    sun()
+    (scene_x, scene_z), _ = start_pose(SCENE_START)
+    level_data = levels()
+    write_json("data/prefabs/Town.prefab.json",
+               "// The driving scene's town and off-road area, written by tools/town_layout.py: edit the tool\n"
+               "// and run it again rather than this file.\n",
+               {"object": {"name": "Town", "children": objects}})
+    write_json("data/prefabs/Levels.prefab.json",
+               "// The fifteen level groups and the five start points, written by tools/town_layout.py.\n"
+               "// Each group: Points (pick-up, drop), Passengers, Obstacles (barriers closing a shortcut),\n"
+               "// Route (the way the autopilot drives: ToPickUp and ToDrop waypoints).\n", level_data)
+    for name, m in materials.items():
+        with open("data/materials/%s.json" % name, "w") as out:
+            out.write(json.dumps(m) + "\n")
+    print("the scene's van stands at (%s, 0, %s) heading north" % (num(scene_x), num(scene_z)))
+
+
+main()
