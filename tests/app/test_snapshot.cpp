@@ -14,12 +14,12 @@ TEST_F(Snapshot, ANumberThatIsNotFiniteStopsTheSnapshotNamingTheObjectAndField) 
     ASSERT_TRUE(game.LoadScene("1"));
     Frames(1);
     EXPECT_NO_THROW(game.Snapshot());
-    Find("StartPoints/startPoint3")->transform().SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    Find("Levels/StartPoints/startPoint3")->transform().SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
     try {
         game.Snapshot();
         FAIL() << "a NaN position was written";
     } catch (const NonFiniteValue& e) {
-        EXPECT_NE(std::string(e.what()).find("'StartPoints/startPoint3' field 'position'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("'Levels/StartPoints/startPoint3' field 'position'"), std::string::npos) << e.what();
     }
 }
 
