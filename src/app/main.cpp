@@ -165,6 +165,9 @@ int Run(const Options& options) {
             renderer = std::make_unique<Renderer>(game->engine(), *window);
             uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(game->files().Read("fonts/DejaVuSans-Bold.ttf")));
             screenGui = std::make_unique<ScreenGui>(game->engine());
+            uiRenderer->SetMapDrawer([&](const Rect& screen, Vec3 centre, float metres) {
+                renderer->DrawMap(screen, centre, metres);
+            });
             // Over the scene: the retained UI, then what the GUI pass drew, then the ads on top.
             renderer->SetUiDrawer([&] {
                 uiRenderer->Draw(game->ui().drawList());

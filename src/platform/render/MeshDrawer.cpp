@@ -3,7 +3,7 @@
 #include "platform/data/ComponentRegistry.h"
 
 void MeshDrawer::Describe(TypeBuilder<MeshDrawer>& type) {
-    type.Field("mesh", &MeshDrawer::mesh).Field("material", &MeshDrawer::baseMaterial);
+    type.Field("mesh", &MeshDrawer::mesh).Field("material", &MeshDrawer::baseMaterial).Field("mapOnly", &MeshDrawer::mapOnly);
 }
 
 Material& MeshDrawer::material() {

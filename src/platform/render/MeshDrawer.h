@@ -16,6 +16,7 @@ class MeshDrawer : public Component {
 public:
     std::string mesh = "box";  // box, sphere, cylinder, capsule, plane
     std::shared_ptr<Material> baseMaterial;
+    bool mapOnly = false;  // drawn only in the minimap (the van marker)
 
     static void Describe(TypeBuilder<MeshDrawer>& type);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Placement.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<HoldButton>("HoldButton");
     registry.Register<Image>("Image");
+    registry.Register<Minimap>("Minimap");
     registry.Register<Slider>("Slider");
     registry.Register<Text>("Text");
 }

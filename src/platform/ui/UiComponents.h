@@ -1,5 +1,5 @@
 // Registers the retained UI's component types (Canvas, Placement, Button, HoldButton, Image,
-// Slider, Text) with a component registry; registering them twice is harmless.
+// Minimap, Slider, Text) with a component registry; registering them twice is harmless.
 #pragma once
 
 class ComponentRegistry;

@@ -1,5 +1,6 @@
 // What the UI puts on the screen in one frame, in drawing order: coloured or textured quads
-// (optionally filled only in part, or turned about their centre) and text runs, in screen pixels
+// (optionally filled only in part, or turned about their centre), text runs and minimap views, in
+// screen pixels
 // with the origin at the top-left corner. The retained UI and the immediate-mode GUI both fill
 // one; the GL backend draws it, tests read it. Cleared, never freed, every frame: filling it
 // allocates nothing once it has grown to the frame's size.
@@ -17,7 +18,7 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 enum class TextAlign { Left, Centre, Right };
 
 struct UiDraw {
-    enum class Kind { Quad, Text };
+    enum class Kind { Quad, Text, Map };  // Map: the scene from above, drawn by the renderer
     Kind kind = Kind::Quad;
     Rect rect;
     Color color = Color::White();
@@ -31,6 +32,9 @@ struct UiDraw {
     unsigned textStart = 0, textLength = 0;
     float fontSize = 0;
     TextAlign align = TextAlign::Left;
+    // Maps: the world point at the centre and how many metres the rectangle's width shows.
+    Vec3 mapCentre;
+    float mapMetres = 0;
 };
 
 class UiDrawList {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -133,6 +134,22 @@ TEST(DrawListTest, SliderDrawsItsFillUpToTheValueAndItsHandle) {
     EXPECT_FLOAT_EQ(draws[0].rect.width, 100);
     EXPECT_TRUE(draws[1].round);
     EXPECT_FLOAT_EQ(draws[1].rect.x + draws[1].rect.width / 2, 200);
+}
+
+TEST(DrawListTest, AMinimapAsksForTheSceneFromAboveItsTargetInsideItsFrame) {
+    UiScene s;
+    SceneObject& van = s.engine.CreateObject("Van");
+    van.SetTag("Player");
+    van.transform().SetPosition({12, 0, 40});
+    Minimap& map = s.AddElement(s.AddCanvas("C"), "Map", Anchor::TopLeft, {20, 80, 240, 240}).Attach<Minimap>();
+    s.Frame();
+    s.Frame();
+    const auto& draws = s.ui.drawList().draws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[1].kind, UiDraw::Kind::Map);
+    EXPECT_EQ(draws[1].rect, (Rect{26, 86, 228, 228}));
+    EXPECT_EQ(draws[1].mapCentre, (Vec3{12, 0, 40}));
+    EXPECT_EQ(draws[1].mapMetres, map.metresAcross);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ void RenderList::Visit(const Scene& scene) {
                 item.model = WorldMatrix(object.transform());
                 item.normalMatrix = item.model.NormalMatrix();
                 item.mirrored = item.model.Determinant3() < 0;
+                item.mapOnly = renderer->mapOnly;
                 const Material* material = renderer->drawnMaterial();
                 item.color = material ? material->color : Color::White();
                 if (material && material->IsKeywordEnabled(kEmissionKeyword)) item.emission = material->emission;

@@ -29,6 +29,7 @@ struct DrawItem {
     Color color;
     Color emission = Color::Black();  // the material's glow while its "_EMISSION" keyword is on
     bool mirrored = false;  // a negative scale turns the triangles' winding around
+    bool mapOnly = false;   // drawn only in the minimap
 };
 
 struct PointLightItem {

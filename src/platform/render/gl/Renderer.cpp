@@ -168,17 +168,44 @@ void Renderer::OnRender() {
     gl_.ClearColor(sky.r, sky.g, sky.b, 1);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list_.camera()) DrawScene();
+    if (list_.camera()) DrawScene(list_.viewProjection(), list_.eye(), kHazeDensity, false);
 }
 
-void Renderer::DrawScene() {
+void Renderer::DrawMap(const Rect& screen, Vec3 centre, float metresAcross) {
+    constexpr float kHeight = 150;  // metres above the centre: above every building
+    int width = window_.width(), height = window_.height();
+    auto x = static_cast<GLint>(screen.x), y = static_cast<GLint>(static_cast<float>(height) - screen.y - screen.height);
+    auto w = static_cast<GLsizei>(screen.width), h = static_cast<GLsizei>(screen.height);
+    if (w <= 0 || h <= 0 || metresAcross <= 0) return;
+    // Straight down, the world's +Z at the top of the map.
+    Vec3 eye = centre + Vec3{0, kHeight, 0};
+    Mat4 view = Mat4::View(eye, Quat::Euler({90, 0, 0}));
+    float halfX = metresAcross / 2, halfY = halfX * screen.height / screen.width;
+    Mat4 projection;
+    projection.at(0, 0) = 1 / halfX;
+    projection.at(1, 1) = 1 / halfY;
+    projection.at(2, 2) = -2 / (2 * kHeight);
+    projection.at(2, 3) = -1;  // depth 0..2 * kHeight in front of the eye
+    gl_.Viewport(x, y, w, h);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(x, y, w, h);
+    Color sky = list_.skyColor();
+    gl_.ClearColor(sky.r, sky.g, sky.b, 1);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(projection * view, eye, 0, true);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Viewport(0, 0, width, height);
+}
+
+void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity, bool map) {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     gl_.UseProgram(sceneShader_.id());
-    gl_.UniformMatrix4fv(scene_.viewProjection, 1, GL_FALSE, list_.viewProjection().data());
-    Vec3 eye = list_.eye(), sun = list_.towardSun();
+    gl_.UniformMatrix4fv(scene_.viewProjection, 1, GL_FALSE, viewProjection.data());
+    Vec3 sun = list_.towardSun();
     Color sunColor = list_.sunColor();
     gl_.Uniform3f(scene_.eye, eye.x, eye.y, eye.z);
     gl_.Uniform3f(scene_.towardSun, sun.x, sun.y, sun.z);
@@ -188,7 +215,7 @@ void Renderer::DrawScene() {
     gl_.Uniform3f(scene_.skyAmbient, skyAmbient.x, skyAmbient.y, skyAmbient.z);
     gl_.Uniform3f(scene_.groundAmbient, groundAmbient.x, groundAmbient.y, groundAmbient.z);
     gl_.Uniform3f(scene_.haze, sky.r, sky.g, sky.b);
-    gl_.Uniform1f(scene_.hazeDensity, kHazeDensity);
+    gl_.Uniform1f(scene_.hazeDensity, hazeDensity);
     const auto& points = list_.pointLights();
     std::array<float, RenderList::kMaxPointLights * 3> positions{}, colors{};
     std::array<float, RenderList::kMaxPointLights> ranges{};
@@ -215,6 +242,7 @@ void Renderer::DrawScene() {
     // flip to OpenGL's right-handed eye space shows their front faces clockwise.
     gl_.FrontFace(GL_CW);
     for (const DrawItem& item : list_.items()) {
+        if (item.mapOnly && !map) continue;
         const GpuMesh& mesh = meshes_[static_cast<size_t>(item.mesh)];
         if (&mesh != bound) {
             gl_.BindVertexArray(mesh.vertexArray);

@@ -20,6 +20,7 @@
 #include "platform/render/gl/RenderList.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/Window.h"
+#include "platform/ui/Rect.h"
 
 class Renderer final : public FrameHook {
 public:
@@ -37,6 +38,9 @@ public:
     // Draws the game's UI over the scene at the end of the GUI pass, before the screenshot and the
     // swap; it then shows the van's readout itself. Without it the renderer prints the readout.
     void SetUiDrawer(std::function<void()> drawUi) { drawUi_ = std::move(drawUi); }
+    // The minimap: the scene seen from straight above `centre`, `metresAcross` wide, north (+Z)
+    // up, into `screen` (pixels from the top-left corner), with the objects drawn only there.
+    void DrawMap(const Rect& screen, Vec3 centre, float metresAcross);
     // What the last render pass drew.
     const RenderList& lastFrame() const { return list_; }
 
@@ -50,7 +54,7 @@ private:
     };
     void Upload(PrimitiveMesh kind);
     void BuildHudBuffers();
-    void DrawScene();
+    void DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity, bool map);
     void DrawHud();
     void SaveScreenshot();
 

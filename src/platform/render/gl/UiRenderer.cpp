@@ -150,7 +150,12 @@ void UiRenderer::Draw(const UiDrawList& list) {
     if (list.empty()) return;
     Begin();
     for (const UiDraw& d : list.draws()) {
-        if (d.kind == UiDraw::Kind::Text) AddText(list, d);
+        if (d.kind == UiDraw::Kind::Map) {
+            if (!drawMap_) continue;
+            Flush();
+            drawMap_(d.rect, d.mapCentre, d.mapMetres);
+            Begin();  // the scene's drawing left its own state
+        } else if (d.kind == UiDraw::Kind::Text) AddText(list, d);
         else if (d.fill == FillMethod::Radial && d.fillAmount < 1) AddRadial(d);
         else AddQuad(d);
     }

@@ -8,6 +8,7 @@
 //   ui.Draw(uiSystem.drawList());   // at the end of the GUI pass, before the buffers are swapped
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void Draw(const UiDrawList& list);
+    // Draws the list's minimap views (screen rectangle, world centre, metres across); without it
+    // they are left out.
+    void SetMapDrawer(std::function<void(const Rect&, Vec3, float)> drawMap) { drawMap_ = std::move(drawMap); }
     const FontAtlas& font() const { return font_; }
     // Draw calls of the last Draw.
     int drawCalls() const { return drawCalls_; }
@@ -55,4 +59,5 @@ private:
     std::vector<Vertex> vertices_;
     std::unordered_map<std::string, GLuint> pictures_;  // by asset path; 0: unreadable, drawn plain
     int drawCalls_ = 0;
+    std::function<void(const Rect&, Vec3, float)> drawMap_;
 };

@@ -1,0 +1,27 @@
+#include "platform/ui/Minimap.h"
+
+#include "platform/core/Engine.h"
+#include "platform/data/ComponentRegistry.h"
+
+void Minimap::Describe(TypeBuilder<Minimap>& type) {
+    type.Field("target", &Minimap::target)
+        .Field("metresAcross", &Minimap::metresAcross)
+        .Field("frameColor", &Minimap::frameColor)
+        .Field("frameWidth", &Minimap::frameWidth);
+}
+
+void Minimap::OnFrame() {
+    if (!target_ || !target_->activeInTree()) target_ = Ref<SceneObject>(engine().FindByTag(target));
+    if (target_) centre_ = target_->transform().position();
+}
+
+void Minimap::AddDraws(UiDrawList& list, const Rect& rect, float scale, UiLook) const {
+    list.Fill(rect, frameColor);
+    float inset = frameWidth * scale;
+    UiDraw map;
+    map.kind = UiDraw::Kind::Map;
+    map.rect = {rect.x + inset, rect.y + inset, rect.width - 2 * inset, rect.height - 2 * inset};
+    map.mapCentre = centre_;
+    map.mapMetres = metresAcross;
+    if (map.rect.width > 0 && map.rect.height > 0) list.Quad(map);
+}
