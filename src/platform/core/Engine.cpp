@@ -279,7 +279,7 @@ void Engine::UnloadAll() {
 void Engine::Unload(Scene& scene) {
     for (size_t i = 0; i < scene.roots_.size(); ++i) RunDestroyCallbacks(*scene.roots_[i]);
     for (FrameHook* hook : hooks_) hook->OnSceneUnloading(scene);
-    while (!scene.roots_.empty()) scene.Free(*scene.roots_.back());
+    scene.FreeAll();
     MarkDirty();
 }
 

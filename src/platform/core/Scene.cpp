@@ -4,14 +4,12 @@
 
 #include "platform/core/Engine.h"
 
-Scene::~Scene() {
-    // Children first, so no object outlives the parent its transform points at.
-    while (!roots_.empty()) Free(*roots_.back());
-}
+Scene::~Scene() { FreeAll(); }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(std::move(name), this));
     SceneObject& object = *objects_.back();
+    object.sceneSlot_ = objects_.size() - 1;
     if (parent) {
         object.transform_.parent_ = parent;
         parent->children_.push_back(&object.transform_);
@@ -52,10 +50,13 @@ void Scene::AddRoot(SceneObject& object) { roots_.push_back(&object); }
 void Scene::RemoveRoot(SceneObject& object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end()); }
 
 std::unique_ptr<SceneObject> Scene::Take(SceneObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    *it = std::move(objects_.back());
+    const size_t slot = object.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
+    if (slot + 1 < objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+    }
     objects_.pop_back();
     return owned;
 }
@@ -66,6 +67,22 @@ void Scene::Free(SceneObject& object) {
     Take(object).reset();
 }
 
+void Scene::FreeAll() {
+    // Whole trees at once: the links between the objects are cut first, so none points at a freed
+    // one, and no object is looked for among its siblings or the roots. Children go before parents.
+    std::vector<SceneObject*> order;
+    order.reserve(objects_.size());
+    auto collect = [&](SceneObject& o) { order.push_back(&o); };
+    for (SceneObject* root : roots_) VisitTree(*root, collect);
+    roots_.clear();
+    for (SceneObject* o : order) {
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) Take(**it).reset();
+    objects_.clear();
+}
+
 void Scene::Adopt(SceneObject& root, Scene& from) {
     root.transform_.Detach();
     std::vector<SceneObject*> subtree;
@@ -74,6 +91,7 @@ void Scene::Adopt(SceneObject& root, Scene& from) {
     for (SceneObject* o : subtree) {
         objects_.push_back(from.Take(*o));
         o->scene_ = this;
+        o->sceneSlot_ = objects_.size() - 1;
     }
     roots_.push_back(&root);
     if (Engine* engine = Engine::Current()) engine->MarkDirty();

@@ -51,6 +51,8 @@ private:
     void RemoveRoot(SceneObject& object);
     // Frees an object and its subtree without callbacks (the engine ran them before).
     void Free(SceneObject& object);
+    // Frees every object without callbacks, in time linear in their number (unloading a scene).
+    void FreeAll();
     std::unique_ptr<SceneObject> Take(SceneObject& object);
 
     std::string name_;

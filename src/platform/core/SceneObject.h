@@ -114,6 +114,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     Scene* scene_;
+    size_t sceneSlot_ = 0;  // index in the scene's list of owned objects, for taking it out at once
     std::vector<std::unique_ptr<Component>> components_;
     bool activeFlag_ = true;
     bool activeInTree_ = false;
