@@ -174,6 +174,11 @@ TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
     fs::create_directories(oddData);
     std::ofstream(oddData / "roster.json") << R"({"scenes": ["A"], "version": 1e400})";
     fs::create_directories(prefsFolder);
+    // The game's data with a picture the ads controller's template names missing, or not a picture.
+    const fs::path noPicture = dir / "no-picture", badPicture = dir / "bad-picture";
+    for (const fs::path& copy : {noPicture, badPicture}) fs::copy(SR_SOURCE_DIR "/data", copy, fs::copy_options::recursive);
+    fs::remove(noPicture / "textures" / "ad_background.png");
+    std::ofstream(badPicture / "textures" / "ad_background.png") << "not a picture";
     const std::string at = " --data " + data.string() + " ";
     const struct {
         std::string args;
@@ -190,6 +195,10 @@ TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
         {at + "--scene F --frames 1", 1, "scenes/F.scene.json: /: cannot read the file (is not a regular file)"},
         {"--data " + (dir / "nowhere").string(), 1, "roster.json: /: cannot read the file (no such file)"},
         {"--data " + oddData.string(), 1, "roster.json: /: not valid JSON"},
+        {"--data " + noPicture.string() + " --scene 1 --frames 5", 1,
+         "resources/AdsController.json: /object/components/0/tex: 'textures/ad_background.png': no such file"},
+        {"--data " + badPicture.string() + " --scene 1 --frames 5", 1,
+         "resources/AdsController.json: /object/components/0/tex: 'textures/ad_background.png' is not a picture"},
         {"--scene 1 --frames 1 --dump /dev/full", 1, "cannot write the snapshot '/dev/full'"},
         {"--scene 1 --frames 1 --dump " + (dir / "none" / "out.json").string(), 1, "cannot write the snapshot"},
         {"--scene 1 --frames 60 --log /dev/full", 1, "cannot write the log file '/dev/full'"},

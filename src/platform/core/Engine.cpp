@@ -154,6 +154,7 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 SceneObject* Engine::Spawn(std::string_view resourceName) {
     if (!source_) {
         Log::Error("Cannot spawn '" + std::string(resourceName) + "': no scene data");
+        ++failedLoads_;
         return nullptr;
     }
     Scene staging("resource");
@@ -163,6 +164,7 @@ SceneObject* Engine::Spawn(std::string_view resourceName) {
     } catch (const std::exception& e) {
         Log::Error("Cannot spawn '" + std::string(resourceName) + "': " + e.what());
         for (FrameHook* hook : hooks_) hook->OnSceneUnloading(staging);
+        ++failedLoads_;  // the game's own template: bad data like a scene that cannot be loaded
         return nullptr;
     }
     active_->Adopt(*root, staging);

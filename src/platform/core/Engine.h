@@ -114,7 +114,8 @@ public:
     void RequestLoad(std::string name);
     void RequestLoad(int buildIndex);
     bool loadRequested() const { return !requestedScene_.empty() || requestedIndex_ >= 0; }
-    // Scene loads that failed so far (each one logged with the scene's name).
+    // Scene loads and resource spawns that failed so far (each one logged with the scene's or
+    // resource's name and what was wrong).
     int failedLoads() const { return failedLoads_; }
     // Loads at once (start-up, tests). Returns false, with the error logged, when it fails.
     bool LoadSceneNow(std::string_view name);
