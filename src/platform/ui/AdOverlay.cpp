@@ -7,7 +7,7 @@ namespace {
 constexpr Color kBannerFace{0.96f, 0.96f, 0.9f, 1};
 constexpr Color kBannerFrame{0.1f, 0.45f, 0.85f, 1};
 constexpr Color kBannerText{0.1f, 0.1f, 0.15f, 1};
-constexpr Color kScreenFace{0.06f, 0.07f, 0.1f, 0.97f};
+constexpr Color kScreenFace{0.06f, 0.07f, 0.1f, 1};
 constexpr Color kCloseFace{1, 1, 1, 0.9f};
 constexpr Color kCloseMark{0.05f, 0.05f, 0.05f, 1};
 }  // namespace
