@@ -1,4 +1,7 @@
 // Level 1 on the real data, driven through the player's controls.
+#include <algorithm>
+#include <functional>
+
 #include "../support/GameFixture.h"
 #include "app/Autopilot.h"
 #include "flow/LevelsGUI.h"
@@ -6,7 +9,9 @@
 #include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
+#include "mission/PessangerAI.h"
 #include "mission/VanDetection.h"
+#include "platform/render/Animator.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/vehicle/CarController.h"
 
@@ -111,5 +116,78 @@ TEST_P(EveryLevel, IsWonThroughThePlayersControlsAndUnlocksTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// One process plays on as a player would: level 1 won, then level 2, then level 1 again restarted
+// from the pause menu while its passengers board. Nothing is reset by hand between them: each
+// level's components must clear the pick-up, drop-off and alighting flags themselves.
+struct OneRun : GameFixture {
+    Autopilot::Outcome Play(std::vector<std::string>& stages, const std::function<bool()>& stopWhen = {}) {
+        Autopilot autopilot(game.engine(), game.input(), [&](const std::string& line) { stages.push_back(line); });
+        for (int frame = 0; frame < 60 * 180 && autopilot.outcome() == Autopilot::Outcome::Running; ++frame) {
+            if (stopWhen && stopWhen()) break;
+            Frames(1);
+        }
+        return autopilot.outcome();
+    }
+    // After the level's first frame: the pick-up flags of the last level are gone and nobody walks.
+    // (The drop-off and alighting flags are cleared as the drop point and the alighting passengers
+    // come into play, later; the level is only won if they were.)
+    void ExpectAFreshPickUp() {
+        Frames(1);
+        EXPECT_FALSE(VanDetection::detected);
+        EXPECT_FALSE(PickUpCompleted::PickAll);
+        EXPECT_EQ(WalkingPassengers(), 0);
+    }
+    int WalkingPassengers() {
+        int walking = 0;
+        game.engine().activeScene().ForEachObject([&](SceneObject& o) {
+            auto* animator = o.FindComponent<Animator>();
+            walking += o.activeInTree() && o.FindComponent<PessangerAI>() && animator && animator->Flag("walk");
+        });
+        return walking;
+    }
+    static bool Reported(const std::vector<std::string>& stages, const std::string& stage) {
+        return std::any_of(stages.begin(), stages.end(), [&](const std::string& s) { return s.find(stage) != std::string::npos; });
+    }
+};
+
+TEST_F(OneRun, WinsLevelOneThenPlaysLevelTwoAndRestartsLevelOneWithoutAnyResetByHand) {
+    std::vector<std::string> stages;
+    LevelsGUI::levelNumber = 1;
+    ASSERT_TRUE(game.LoadScene("1"));
+    ASSERT_EQ(Play(stages), Autopilot::Outcome::Won);
+    Frames(60 * 3);  // the level-complete panel comes up
+
+    SCOPED_TRACE("level 2, chosen as a level button chooses it");
+    LevelsGUI::levelNumber = 2;
+    ASSERT_TRUE(game.LoadScene("1"));
+    ExpectAFreshPickUp();
+    stages.clear();
+    ASSERT_EQ(Play(stages), Autopilot::Outcome::Won);
+    EXPECT_TRUE(Reported(stages, "passengers are boarding")) << "won without picking anybody up";
+    EXPECT_TRUE(Reported(stages, "stopped at the drop point"));
+    EXPECT_EQ(game.prefs().GetInt("Level3"), 3);
+
+    SCOPED_TRACE("level 1 again, restarted while its passengers board");
+    LevelsGUI::levelNumber = 1;
+    ASSERT_TRUE(game.LoadScene("1"));
+    stages.clear();
+    ASSERT_EQ(Play(stages, [&] { return VanDetection::detected && WalkingPassengers() > 0; }), Autopilot::Outcome::Running)
+        << "the passengers never started to board";
+    const Scene* boarding = &game.engine().activeScene();
+    auto* hud = game.engine().FindFirstOfType<GUICOntroller>();
+    ASSERT_NE(hud, nullptr);
+    hud->Restart();
+    for (int frame = 0; frame < 60 * 10 && &game.engine().activeScene() == boarding; ++frame) Frames(1);
+    ASSERT_NE(&game.engine().activeScene(), boarding) << "the restart never loaded the level";
+    ExpectAFreshPickUp();
+    stages.clear();
+    ASSERT_EQ(Play(stages), Autopilot::Outcome::Won);
+    EXPECT_TRUE(Reported(stages, "passengers are boarding"));
+}
 
 }  // namespace
