@@ -59,6 +59,15 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                            \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                    \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                  \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                    \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                            \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                            \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                  \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                              \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                      \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                                    \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                      \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                    \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                      \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                    \

@@ -79,3 +79,14 @@ std::array<float, 9> Mat4::NormalMatrix() const {
     // Column-major: column j holds the cofactors of column j.
     return {c00 * s, c10 * s, c20 * s, c01 * s, c11 * s, c21 * s, c02 * s, c12 * s, c22 * s};
 }
+
+Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
+    Mat4 o;
+    o.at(0, 0) = 2 / (right - left);
+    o.at(1, 1) = 2 / (top - bottom);
+    o.at(2, 2) = -2 / (farPlane - nearPlane);
+    o.at(0, 3) = -(right + left) / (right - left);
+    o.at(1, 3) = -(top + bottom) / (top - bottom);
+    o.at(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    return o;
+}

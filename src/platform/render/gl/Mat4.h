@@ -22,6 +22,10 @@ struct Mat4 {
     // OpenGL clip space from eye space; fieldOfView is vertical, in degrees.
     static Mat4 Perspective(float fieldOfView, float aspect, float nearPlane, float farPlane);
 
+    // OpenGL clip space from eye space, parallel projection of the box left..right, bottom..top,
+    // nearPlane..farPlane in front of the eye.
+    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+
     Mat4 operator*(const Mat4& o) const;
     Vec3 TransformPoint(Vec3 p) const;  // with the perspective divide
     // Determinant of the upper 3x3: negative when the matrix mirrors.

@@ -15,6 +15,18 @@
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane };
 constexpr int kPrimitiveMeshCount = 5;
 
+// The radius of a sphere round the unscaled mesh, about its origin.
+constexpr float PrimitiveMeshRadius(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Box: return 0.8661f;       // half the cube's diagonal
+        case PrimitiveMesh::Sphere: return 0.5f;
+        case PrimitiveMesh::Cylinder:
+        case PrimitiveMesh::Capsule: return 1.1181f;   // rim at one unit up
+        case PrimitiveMesh::Plane: return 0.7072f;
+    }
+    return 1;
+}
+
 // nullopt for a name that is none of the five.
 std::optional<PrimitiveMesh> PrimitiveMeshNamed(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "platform/render/gl/RenderList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,7 @@ void RenderList::Collect(Engine& engine, float aspect) {
     light_ = nullptr;
     vehicle_ = nullptr;
     items_.clear();
+    visibleCount_ = 0;
     allPointLights_.clear();
     pointLights_.clear();
     Visit(engine.persistentScene());
@@ -45,6 +47,29 @@ void RenderList::Collect(Engine& engine, float aspect) {
     projection_ = Mat4::Perspective(fieldOfView, aspect > 0 ? aspect : 1.0f, kNearPlane, kFarPlane);
     viewProjection_ = projection_ * view_;
     KeepNearestPointLights();
+    CullToView();
+}
+
+void RenderList::CullToView() {
+    // The six planes of the view volume from the rows of the projection (ax + by + cz + d >= 0 inside).
+    const Mat4& m = viewProjection_;
+    std::array<std::array<float, 4>, 6> planes{};
+    for (int i = 0; i < 3; ++i)
+        for (int sign : {-1, 1}) {
+            auto& p = planes[static_cast<size_t>(i * 2 + (sign > 0))];
+            for (int c = 0; c < 4; ++c) p[static_cast<size_t>(c)] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
+            float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (float& v : p) v /= length > 0 ? length : 1;
+        }
+    float tanHalf = std::tan(std::clamp(camera_->fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180);
+    auto visible = [&](const DrawItem& item) {
+        if (item.mapOnly) return false;
+        for (const auto& p : planes)
+            if (p[0] * item.centre.x + p[1] * item.centre.y + p[2] * item.centre.z + p[3] < -item.radius) return false;
+        float distance = Distance(item.centre, eye_);
+        return item.radius >= distance * tanHalf * kSmallestShare;
+    };
+    visibleCount_ = static_cast<size_t>(std::partition(items_.begin(), items_.end(), visible) - items_.begin());
 }
 
 namespace {
@@ -99,6 +124,13 @@ void RenderList::Visit(const Scene& scene) {
                 item.normalMatrix = item.model.NormalMatrix();
                 item.mirrored = item.model.Determinant3() < 0;
                 item.mapOnly = renderer->mapOnly;
+                item.centre = item.model.TransformPoint({0, 0, 0});
+                float scale = 0;
+                for (int c = 0; c < 3; ++c)
+                    scale = std::max(scale, std::sqrt(item.model.at(0, c) * item.model.at(0, c) +
+                                                      item.model.at(1, c) * item.model.at(1, c) +
+                                                      item.model.at(2, c) * item.model.at(2, c)));
+                item.radius = scale * PrimitiveMeshRadius(*mesh);
                 const Material* material = renderer->drawnMaterial();
                 item.color = material ? material->color : Color::White();
                 if (material && material->IsKeywordEnabled(kEmissionKeyword)) item.emission = material->emission;

@@ -30,6 +30,8 @@ struct DrawItem {
     Color emission = Color::Black();  // the material's glow while its "_EMISSION" keyword is on
     bool mirrored = false;  // a negative scale turns the triangles' winding around
     bool mapOnly = false;   // drawn only in the minimap
+    Vec3 centre;            // of a sphere round the drawn mesh, for culling
+    float radius = 0;
 };
 
 struct PointLightItem {
@@ -63,7 +65,13 @@ public:
     Vec3 groundAmbient() const { return groundAmbient_; }
     // The nearest point lights to the camera, at most kMaxPointLights.
     const std::vector<PointLightItem>& pointLights() const { return pointLights_; }
+    // Everything drawn this frame, the visible items first: in the camera's view and not too small
+    // to make out (a far object under a few pixels is left out), minimap-only ones never. The rest
+    // may still cast shadows or show in the minimap.
     const std::vector<DrawItem>& items() const { return items_; }
+    size_t visibleCount() const { return visibleCount_; }
+    // An object's share of the screen's height under which it is not drawn.
+    static constexpr float kSmallestShare = 0.004f;
     const CarController* vehicle() const { return vehicle_; }
 
     // The object's local-to-world matrix through all its parents, scale included.
@@ -74,6 +82,7 @@ private:
     void WarnUnknownMesh(const std::string& name);
     void LightTheSky();
     void KeepNearestPointLights();
+    void CullToView();
 
     const Camera* camera_ = nullptr;
     const Light* light_ = nullptr;
@@ -87,5 +96,6 @@ private:
     std::vector<const Light*> allPointLights_;
     std::vector<PointLightItem> pointLights_;
     std::vector<DrawItem> items_;
+    size_t visibleCount_ = 0;
     std::vector<std::string> unknownMeshes_;  // each warned about once
 };

@@ -1,10 +1,13 @@
 #include "platform/render/gl/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/gl/ScreenshotFile.h"
 #include "platform/vehicle/CarController.h"
 
@@ -12,29 +15,52 @@ namespace {
 constexpr float kHudMargin = 16;     // pixels from the top-left corner
 constexpr float kHudShadowOffset = 1;  // font units
 
+// Per instance (Instance below): the model matrix, the normal matrix, colour and glow.
 const char* const kSceneVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec3 aColor;
+layout(location = 10) in vec3 aEmission;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vColor;
+out vec3 vEmission;
+out vec4 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
     vWorld = world.xyz;
+    vColor = aColor;
+    vEmission = aEmission;
+    vShadow = uShadowMatrix * world;
     gl_Position = uViewProjection * world;
 }
+)";
+
+const char* const kShadowVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kShadowFragmentShader = R"(
+void main() {}
 )";
 
 const char* const kSceneFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vColor;
+in vec3 vEmission;
+in vec4 vShadow;
 uniform vec3 uEye;
-uniform vec3 uColor;
-uniform vec3 uEmission;
 uniform vec3 uTowardSun;
+uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -49,14 +75,25 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    vec3 light = ambient + uSunColor * max(dot(n, uTowardSun), 0.0);
+    // The sun's shadow map, four taps for soft edges; outside the mapped area nothing is shadowed.
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    float sunlit = 1.0;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        vec2 texel = vec2(1.0) / vec2(textureSize(uShadowMap, 0));
+        float bias = 0.0015;
+        sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias)) +
+                         texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias)) +
+                         texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias)) +
+                         texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias)));
+    }
+    vec3 light = ambient + uSunColor * max(dot(n, uTowardSun), 0.0) * sunlit;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPosition[i] - vWorld;
         float d = length(toLight);
         float falloff = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
         light += uPointColor[i] * falloff * falloff * max(dot(n, toLight / max(d, 0.001)), 0.2);
     }
-    vec3 lit = uColor * light + uEmission;
+    vec3 lit = vColor * light + vEmission;
     // Per fragment: the ground is one large quad, across which a distance would not interpolate.
     float haze = 1.0 - exp(-uHazeDensity * distance(vWorld, uEye));
     fragColor = vec4(mix(lit, uHaze, haze), 1.0);
@@ -83,23 +120,27 @@ void main() { fragColor = uColor; }
 }  // namespace
 
 Renderer::Renderer(Engine& engine, Window& window)
-    : engine_(engine), window_(window), gl_(window.gl()), sceneShader_(gl_), hudShader_(gl_) {
+    : engine_(engine), window_(window), gl_(window.gl()), sceneShader_(gl_), hudShader_(gl_), shadowShader_(gl_) {
     std::string error;
     if (!sceneShader_.Build(window.shaderPreamble(), kSceneVertexShader, kSceneFragmentShader, error) ||
         !hudShader_.Build(window.shaderPreamble(), kHudVertexShader, kHudFragmentShader, error))
         throw std::runtime_error("Renderer: " + error);
-    scene_ = {sceneShader_.Uniform("uViewProjection"), sceneShader_.Uniform("uModel"),
-              sceneShader_.Uniform("uNormalMatrix"),   sceneShader_.Uniform("uColor"),
-              sceneShader_.Uniform("uEye"),            sceneShader_.Uniform("uTowardSun"),
-              sceneShader_.Uniform("uSunColor"),       sceneShader_.Uniform("uSkyAmbient"),
-              sceneShader_.Uniform("uGroundAmbient"),  sceneShader_.Uniform("uHaze"),
-              sceneShader_.Uniform("uHazeDensity"),    sceneShader_.Uniform("uEmission"),
+    if (!shadowShader_.Build(window.shaderPreamble(), kShadowVertexShader, kShadowFragmentShader, error))
+        throw std::runtime_error("Renderer: " + error);
+    scene_ = {sceneShader_.Uniform("uViewProjection"), sceneShader_.Uniform("uShadowMatrix"),
+              sceneShader_.Uniform("uShadowMap"),      sceneShader_.Uniform("uEye"),
+              sceneShader_.Uniform("uTowardSun"),      sceneShader_.Uniform("uSunColor"),
+              sceneShader_.Uniform("uSkyAmbient"),     sceneShader_.Uniform("uGroundAmbient"),
+              sceneShader_.Uniform("uHaze"),           sceneShader_.Uniform("uHazeDensity"),
               sceneShader_.Uniform("uPointCount"),     sceneShader_.Uniform("uPointPosition"),
               sceneShader_.Uniform("uPointColor"),     sceneShader_.Uniform("uPointRange")};
+    shadowViewProjection_ = shadowShader_.Uniform("uViewProjection");
     hudUniforms_ = {hudShader_.Uniform("uScreen"), hudShader_.Uniform("uOrigin"), hudShader_.Uniform("uScale"),
                     hudShader_.Uniform("uColor")};
+    gl_.GenBuffers(1, &instanceBuffer_);
     for (int kind = 0; kind < kPrimitiveMeshCount; ++kind) Upload(static_cast<PrimitiveMesh>(kind));
     BuildHudBuffers();
+    BuildShadowMap();
     engine_.AddHook(*this);
 }
 
@@ -112,6 +153,35 @@ Renderer::~Renderer() {
     };
     for (GpuMesh& mesh : meshes_) release(mesh);
     release(hudMesh_);
+    gl_.DeleteBuffers(1, &instanceBuffer_);
+    gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
+    gl_.DeleteTextures(1, &shadowTexture_);
+}
+
+void Renderer::BuildShadowMap() {
+    gl_.GenTextures(1, &shadowTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_STENCIL,
+                   GL_UNSIGNED_INT_24_8, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl_.GenFramebuffers(1, &shadowFramebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    gl_.DrawBuffers(1, &none);
+    gl_.ReadBuffer(GL_NONE);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("Renderer: no shadow map on this driver; the sun casts no shadows");
+        gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
+        shadowFramebuffer_ = 0;
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
 }
 
 void Renderer::Upload(PrimitiveMesh kind) {
@@ -129,6 +199,10 @@ void Renderer::Upload(PrimitiveMesh kind) {
     gl_.EnableVertexAttribArray(1);
     gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    for (GLuint location = kFirstInstanceAttribute; location <= kLastInstanceAttribute; ++location) {
+        gl_.EnableVertexAttribArray(location);
+        gl_.VertexAttribDivisor(location, 1);
+    }
     gl_.GenBuffers(1, &mesh.indexBuffer);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
@@ -171,6 +245,85 @@ void Renderer::OnRender() {
     if (list_.camera()) DrawScene(list_.viewProjection(), list_.eye(), kHazeDensity, false);
 }
 
+// Points the instance attributes of the bound mesh at the instances from `first` on.
+void Renderer::PointInstances(size_t first) {
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    auto at = [&](size_t floatOffset) {
+        return reinterpret_cast<const void*>((first * sizeof(Instance)) + floatOffset * sizeof(float));
+    };
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (GLuint column = 0; column < 4; ++column)
+        gl_.VertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) / 4 + column * 4));
+    for (GLuint column = 0; column < 3; ++column)
+        gl_.VertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) / 4 + column * 3));
+    gl_.VertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color) / 4));
+    gl_.VertexAttribPointer(10, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission) / 4));
+}
+
+// One batch per mesh and winding: items[from, to) that `take` accepts, laid out bucket by bucket.
+void Renderer::Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take,
+                     std::vector<BatchRange>& batches) {
+    batches.clear();
+    std::array<size_t, kPrimitiveMeshCount * 2> counts{};
+    auto bucket = [](const DrawItem& item) { return static_cast<size_t>(item.mesh) * 2 + (item.mirrored ? 1 : 0); };
+    const auto& items = list_.items();
+    for (size_t i = from; i < to; ++i)
+        if (take(items[i])) ++counts[bucket(items[i])];
+    std::array<size_t, kPrimitiveMeshCount * 2> next{};
+    size_t base = instances_.size();
+    for (size_t b = 0; b < counts.size(); ++b) {
+        next[b] = base;
+        if (counts[b] > 0) batches.push_back({static_cast<PrimitiveMesh>(b / 2), (b % 2) == 1, base, counts[b]});
+        base += counts[b];
+    }
+    instances_.resize(base);
+    for (size_t i = from; i < to; ++i) {
+        const DrawItem& item = items[i];
+        if (!take(item)) continue;
+        Instance& instance = instances_[next[bucket(item)]++];
+        std::copy(item.model.m.begin(), item.model.m.end(), instance.model);
+        std::copy(item.normalMatrix.begin(), item.normalMatrix.end(), instance.normal);
+        instance.color[0] = item.color.r;
+        instance.color[1] = item.color.g;
+        instance.color[2] = item.color.b;
+        instance.emission[0] = item.emission.r;
+        instance.emission[1] = item.emission.g;
+        instance.emission[2] = item.emission.b;
+    }
+}
+
+void Renderer::DrawBatches(const std::vector<BatchRange>& batches) {
+    for (const BatchRange& batch : batches) {
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(batch.mesh)];
+        gl_.BindVertexArray(mesh.vertexArray);
+        PointInstances(batch.first);
+        // The meshes wind counter-clockwise about their normals in the left-handed world; the view's
+        // flip to OpenGL's right-handed eye space shows their front faces clockwise.
+        gl_.FrontFace(batch.mirrored ? GL_CCW : GL_CW);
+        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                  static_cast<GLsizei>(batch.count));
+        ++drawCalls_;
+    }
+    gl_.BindVertexArray(0);
+}
+
+// The sun's view: a square of kShadowReach metres round a point ahead of the camera, seen along
+// the light, its depth range deep enough for the tallest building.
+Mat4 Renderer::ShadowViewProjection(Vec3& centre) const {
+    Vec3 forward = list_.camera()->sceneObject().transform().forward();
+    forward.y = 0;
+    centre = list_.eye() + (forward.SqrLength() > 1e-6f ? forward.Normalized() : Vec3{}) * (kShadowReach * 0.6f);
+    centre.y = 0;
+    // Steady texels: the centre moves in whole texels, so shadow edges do not crawl as the van drives.
+    float texel = 2 * kShadowReach / static_cast<float>(kShadowMapSize);
+    centre.x = std::round(centre.x / texel) * texel;
+    centre.z = std::round(centre.z / texel) * texel;
+    Vec3 toward = list_.towardSun();
+    Vec3 eye = centre + toward * 150.0f;
+    Mat4 view = Mat4::View(eye, Quat::LookRotation(-toward, std::abs(toward.y) > 0.99f ? Vec3::Forward() : Vec3::Up()));
+    return Mat4::Orthographic(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1, 400) * view;
+}
+
 void Renderer::DrawMap(const Rect& screen, Vec3 centre, float metresAcross) {
     constexpr float kHeight = 150;  // metres above the centre: above every building
     int width = window_.width(), height = window_.height();
@@ -193,18 +346,69 @@ void Renderer::DrawMap(const Rect& screen, Vec3 centre, float metresAcross) {
     gl_.ClearColor(sky.r, sky.g, sky.b, 1);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    mapCentre_ = centre;
+    mapReach_ = std::max(halfX, halfY) * 1.42f;
     DrawScene(projection * view, eye, 0, true);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Viewport(0, 0, width, height);
 }
 
 void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity, bool map) {
+    if (!map) drawCalls_ = 0;
+    instances_.clear();
+    const auto& items = list_.items();
+    // The view's visible items, or for the map everything under it; then shadow casters near the
+    // shadowed area (culled ones too: they may shade what is seen).
+    if (map) {
+        Batch(0, items.size(), [&](const DrawItem& item) {
+            Vec3 d = item.centre - mapCentre_;
+            return std::abs(d.x) < mapReach_ + item.radius && std::abs(d.z) < mapReach_ + item.radius;
+        }, sceneBatches_);
+    } else {
+        Batch(0, list_.visibleCount(), [](const DrawItem&) { return true; }, sceneBatches_);
+    }
+    Vec3 shadowCentre;
+    Mat4 shadowMatrix = ShadowViewProjection(shadowCentre);
+    bool shadows = !map && castShadows && shadowFramebuffer_ != 0 && list_.sunColor().r + list_.sunColor().g + list_.sunColor().b > 0.01f;
+    shadowBatches_.clear();
+    if (shadows)
+        Batch(0, items.size(), [&](const DrawItem& item) {
+            return !item.mapOnly && item.mesh != PrimitiveMesh::Plane &&
+                   Distance(item.centre, shadowCentre) < kShadowReach * 1.5f + item.radius;
+        }, shadowBatches_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
+        gl_.BufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) gl_.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
+    if (shadows) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        gl_.Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        gl_.UseProgram(shadowShader_.id());
+        gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, shadowMatrix.data());
+        gl_.CullFace(GL_FRONT);  // back faces into the map: no acne on lit faces
+        DrawBatches(shadowBatches_);
+        gl_.CullFace(GL_BACK);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl_.Viewport(0, 0, window_.width(), window_.height());
+    } else {
+        shadowMatrix = Mat4::Orthographic(1, 2, 1, 2, 1, 2);  // maps everything off the shadow map
+    }
+
     gl_.UseProgram(sceneShader_.id());
     gl_.UniformMatrix4fv(scene_.viewProjection, 1, GL_FALSE, viewProjection.data());
+    gl_.UniformMatrix4fv(scene_.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
+    gl_.Uniform1i(scene_.shadowMap, 0);
     Vec3 sun = list_.towardSun();
     Color sunColor = list_.sunColor();
     gl_.Uniform3f(scene_.eye, eye.x, eye.y, eye.z);
@@ -235,30 +439,8 @@ void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity
         gl_.Uniform3fv(scene_.pointColor, count, colors.data());
         gl_.Uniform1fv(scene_.pointRange, count, ranges.data());
     }
-
-    const GpuMesh* bound = nullptr;
-    bool mirrored = false;
-    // The meshes wind counter-clockwise about their normals in the left-handed world; the view's
-    // flip to OpenGL's right-handed eye space shows their front faces clockwise.
-    gl_.FrontFace(GL_CW);
-    for (const DrawItem& item : list_.items()) {
-        if (item.mapOnly && !map) continue;
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(item.mesh)];
-        if (&mesh != bound) {
-            gl_.BindVertexArray(mesh.vertexArray);
-            bound = &mesh;
-        }
-        if (item.mirrored != mirrored) {
-            mirrored = item.mirrored;
-            gl_.FrontFace(mirrored ? GL_CCW : GL_CW);
-        }
-        gl_.UniformMatrix4fv(scene_.model, 1, GL_FALSE, item.model.data());
-        gl_.UniformMatrix3fv(scene_.normalMatrix, 1, GL_FALSE, item.normalMatrix.data());
-        gl_.Uniform3f(scene_.color, item.color.r, item.color.g, item.color.b);
-        gl_.Uniform3f(scene_.emission, item.emission.r, item.emission.g, item.emission.b);
-        gl_.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
-    }
-    gl_.BindVertexArray(0);
+    DrawBatches(sceneBatches_);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
 }
 
 void Renderer::OnGuiEnd() {

@@ -26,6 +26,11 @@ class Renderer final : public FrameHook {
 public:
     static constexpr Color kSkyColor = RenderList::kDaySkyColor;  // the sky of a clear day
     static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
+    static constexpr int kShadowMapSize = 2048;
+    static constexpr float kShadowReach = 70;  // metres from the shadowed area's centre to its edge
+
+    // The sun's shadows; off on phones too slow for the extra pass.
+    bool castShadows = true;
 
     // Throws std::runtime_error with the driver's log when the shaders do not build.
     Renderer(Engine& engine, Window& window);
@@ -43,6 +48,8 @@ public:
     void DrawMap(const Rect& screen, Vec3 centre, float metresAcross);
     // What the last render pass drew.
     const RenderList& lastFrame() const { return list_; }
+    // OpenGL draw calls of the last scene: one per mesh kind and winding, for the view and the shadows.
+    int lastDrawCalls() const { return drawCalls_; }
 
     void OnRender() override;
     void OnGuiEnd() override;
@@ -52,7 +59,26 @@ private:
         GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
     };
+    // What each drawn instance gives the shaders; attribute locations 2 to 10.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[3];
+        float emission[3];
+        float unused = 0;
+    };
+    static constexpr GLuint kFirstInstanceAttribute = 2, kLastInstanceAttribute = 10;
+    struct BatchRange {
+        PrimitiveMesh mesh;
+        bool mirrored;
+        size_t first, count;
+    };
     void Upload(PrimitiveMesh kind);
+    void BuildShadowMap();
+    void PointInstances(size_t first);
+    void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
+    void DrawBatches(const std::vector<BatchRange>& batches);
+    Mat4 ShadowViewProjection(Vec3& centre) const;
     void BuildHudBuffers();
     void DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity, bool map);
     void DrawHud();
@@ -61,7 +87,16 @@ private:
     Engine& engine_;
     Window& window_;
     const GlApi& gl_;
-    ShaderProgram sceneShader_, hudShader_;
+    ShaderProgram sceneShader_, hudShader_, shadowShader_;
+    GLuint instanceBuffer_ = 0;
+    GLsizeiptr instanceCapacity_ = 0;
+    GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    GLint shadowViewProjection_ = -1;
+    std::vector<Instance> instances_;
+    std::vector<BatchRange> sceneBatches_, shadowBatches_;
+    int drawCalls_ = 0;
+    Vec3 mapCentre_;
+    float mapReach_ = 0;
     std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
     GpuMesh hudMesh_;
     RenderList list_;
@@ -71,8 +106,8 @@ private:
     std::vector<uint8_t> screenshotPixels_;
 
     struct SceneUniforms {
-        GLint viewProjection, model, normalMatrix, color, eye, towardSun, sunColor, skyAmbient, groundAmbient, haze,
-            hazeDensity, emission, pointCount, pointPosition, pointColor, pointRange;
+        GLint viewProjection, shadowMatrix, shadowMap, eye, towardSun, sunColor, skyAmbient, groundAmbient, haze,
+            hazeDensity, pointCount, pointPosition, pointColor, pointRange;
     } scene_{};
     struct HudUniforms {
         GLint screen, origin, scale, color;

@@ -3,11 +3,12 @@
 #include <SDL.h>
 
 #include <string_view>
+#include <utility>
 
 #include "platform/core/Log.h"
 
 namespace {
-void RequestProfile(GlProfile profile) {
+void RequestProfile(GlProfile profile, int samples) {
     SDL_GL_ResetAttributes();
     bool es = profile == GlProfile::Es30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -18,6 +19,8 @@ void RequestProfile(GlProfile profile) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
 const char* ProfileName(GlProfile profile) {
@@ -40,9 +43,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // No high-density drawable: window units stay pixels, as mouse and touch positions are.
     Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     std::string failures;
-    for (GlProfile profile : {GlProfile::Es30, GlProfile::Core33}) {
+    // Anti-aliased with four samples where the display offers it, else without.
+    for (auto [profile, samples] : {std::pair{GlProfile::Es30, 4}, std::pair{GlProfile::Es30, 0},
+                                    std::pair{GlProfile::Core33, 4}, std::pair{GlProfile::Core33, 0}}) {
         if (options.profile && profile != *options.profile) continue;
-        RequestProfile(profile);
+        RequestProfile(profile, samples);
         // Some drivers fix the profile when the window is made, so each attempt gets its own.
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                               options.width, options.height, flags);
@@ -53,7 +58,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
             SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
             const auto* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
             Log::Info(std::string("Window: ") + ProfileName(profile) + " on " + (renderer ? renderer : "an unnamed GPU") +
-                      " (" + std::string(driverName) + ")");
+                      " (" + std::string(driverName) + ")" + (samples > 0 ? ", anti-aliased" : ""));
             return std::unique_ptr<Window>(new Window(window, context, profile, gl));
         }
         failures += std::string(failures.empty() ? "" : "; ") + ProfileName(profile) + ": " +
