@@ -67,6 +67,25 @@ TEST_F(DropOff, HeldOnEveryStepAndTheDropStartsAtExactlyThree) {
     EXPECT_EQ(ActivePassengers(), (std::vector<int>{0}));
 }
 
+TEST_F(DropOff, BodiesNotTaggedPlayerAreIgnored) {
+    LevelsGUI::levelNumber = 1;
+    Frames(1);
+    car->speed = 0;  // the van stands still, elsewhere
+    SceneObject& traffic = engine.CreateObject("TrafficCar");
+    traffic.SetTag("Untagged");
+    auto& collider = traffic.Attach<BoxVolume>();
+    drop->OnOverlapStay(collider);
+    drop->OnOverlapStay(collider);
+    EXPECT_FALSE(DropPointVan::vanDrop);
+    EXPECT_FALSE(van->FindComponent<PhysicsBody>()->kinematic());
+    EXPECT_TRUE(buttons->activeFlag());
+    EXPECT_FALSE(prefs.HasKey("Level2"));
+    EXPECT_TRUE(ActivePassengers().empty());
+    EXPECT_EQ(Plays("arrival.wav"), 0);
+    Stay();  // the van itself still drops its passengers off
+    EXPECT_TRUE(DropPointVan::vanDrop);
+}
+
 TEST_F(DropOff, EveryLevelUnlocksItsNextLevelAndLetsItsPassengersOutTwoSecondsApart) {
     struct Row {
         int level;

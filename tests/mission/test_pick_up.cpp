@@ -94,18 +94,22 @@ TEST_F(PickUp, PassengersWalkTheWaypointsBoardAndTheZoneReleasesTheVan) {
     EXPECT_EQ(Pauses("arrival.wav"), 1);
 }
 
-TEST_F(PickUp, PassengersStandAboveAReadingOfThreeAndWalkAtExactlyThree) {
+TEST_F(PickUp, PassengersWalkAtAReadingOfExactlyThreeAndStopWhereTheyAreWhenTheVanDrivesOff) {
     auto& p = Passenger("P2", {0, 0, -10});
     Frames(1);
     VanDetection::detected = true;
-    car->speed = 3.01f;
+    car->speed = 3;
+    Frames(5);
+    EXPECT_TRUE(p.FindComponent<Animator>()->Flag("walk"));
+    const Vec3 walked = p.transform().position();
+    EXPECT_NE(walked, (Vec3{0, 0, -10}));
+    car->speed = 3.01f;  // the van drives off while they walk
     Frames(5);
     EXPECT_FALSE(p.FindComponent<Animator>()->Flag("walk"));
-    EXPECT_EQ(p.transform().position(), (Vec3{0, 0, -10}));
-    car->speed = 3;
+    EXPECT_EQ(p.transform().position(), walked);
+    car->speed = 0;  // and stops again: they walk on
     Frames(1);
     EXPECT_TRUE(p.FindComponent<Animator>()->Flag("walk"));
-    EXPECT_NE(p.transform().position(), (Vec3{0, 0, -10}));
 }
 
 TEST_F(PickUp, AnInactivePassengerIsNotWaitedFor) {
