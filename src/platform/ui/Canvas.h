@@ -1,8 +1,8 @@
 // The root of a retained UI tree: its elements are laid out in reference units (1280 x 800)
 // scaled uniformly to the screen, inside the screen's safe area (clear of a notch and rounded
 // corners) unless `safeArea` is off. Canvases draw in order of `order`, lower first, then in the
-// order they were enabled; inside a canvas, in tree order. A press on one of its buttons plays
-// `clickSound`.
+// order they were enabled; inside a canvas, in tree order. A canvas under another canvas is a
+// root of its own. A press on one of its buttons plays `clickSound`.
 #pragma once
 
 #include <memory>

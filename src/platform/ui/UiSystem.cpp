@@ -82,7 +82,11 @@ void UiSystem::Walk(SceneObject& object, Rect parent, const Canvas& canvas) {
     for (const auto& component : object.components())
         if (auto* element = dynamic_cast<UiElement*>(component.get()); element && element->enabled())
             entries_.push_back({element, rect, control, &canvas});
-    for (Transform* child : object.transform().children()) Walk(child->sceneObject(), rect, canvas);
+    for (Transform* child : object.transform().children()) {
+        // A canvas inside another draws in its own order, laid out from the screen.
+        const auto* inner = child->sceneObject().FindComponent<Canvas>();
+        if (!inner || !inner->enabled()) Walk(child->sceneObject(), rect, canvas);
+    }
 }
 
 UiElement* UiSystem::TouchTargetAt(UiPoint at) const {

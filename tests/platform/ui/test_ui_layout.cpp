@@ -93,15 +93,19 @@ TEST(DrawListTest, DrawsActiveElementsInCanvasOrderThenTreeOrder) {
     Text& label = s.AddElement(bottom, "Label", Anchor::TopLeft, {0, 0, 100, 40}).Attach<Text>();
     label.text = "SPEED 42";
     label.fontSize = 20;
+    SceneObject& nested = s.engine.CreateObject("Nested", &b1.transform());  // drawn once, in its own order
+    nested.Attach<Canvas>().order = 5;
+    image(nested, "N", {0.5f, 0.5f, 0.5f, 1});
     s.Frame();
     const auto& draws = s.ui.drawList().draws();
-    ASSERT_EQ(draws.size(), 4u);
+    ASSERT_EQ(draws.size(), 5u);
+    EXPECT_EQ(draws[3].color.r, 0.5f);
     EXPECT_EQ(draws[0].color.g, 1);  // B1
     EXPECT_EQ(draws[1].color.b, 1);  // its child, above it
     EXPECT_EQ(draws[2].kind, UiDraw::Kind::Text);
     EXPECT_EQ(s.ui.drawList().TextOf(draws[2]), "SPEED 42");
     EXPECT_FLOAT_EQ(draws[2].fontSize, 20);
-    EXPECT_EQ(draws[3].color.r, 1);  // the higher canvas last
+    EXPECT_EQ(draws[4].color.r, 1);  // the highest canvas last
 }
 
 TEST(DrawListTest, ImageFillIsClampedAndAnEmptyFillDrawsNothing) {
