@@ -96,6 +96,18 @@ TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
     EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Lost);  // read from the game-over panel
 }
 
+TEST_F(WholeMission, AWinHoldsOverACrashInTheSameFrame) {
+    Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
+    ASSERT_TRUE(RunUntil([] { return GUICOntroller::LevelComplete; }, 60 * 180)) << "nobody stepped out";
+    GUICOntroller::GameOver = true;  // the van hits something as the first passenger steps out
+    ASSERT_TRUE(RunUntil([&] { return autopilot.outcome() != Autopilot::Outcome::Running; }, 60 * 10));
+    EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
+    Frames(60);
+    EXPECT_TRUE(Find("GUI/HUD/LevelCompletePanel")->activeInTree());
+    EXPECT_FALSE(Find("GUI/HUD/GameOverPanel")->activeInTree());
+    EXPECT_EQ(game.prefs().GetInt("Level2"), 2);
+}
+
 }  // namespace
 
 namespace {
