@@ -1,6 +1,9 @@
 #include "platform/render/MaterialFile.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 std::shared_ptr<Material> LoadMaterialFile(const DataFile& file) {
@@ -16,7 +19,9 @@ std::shared_ptr<Material> LoadMaterialFile(const DataFile& file) {
             throw std::runtime_error("'" + path + "': " + key + ": expected [r, g, b] or [r, g, b, a]");
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < color.size(); ++i) {
-            if (!color[i].is_number()) throw std::runtime_error("'" + path + "': " + key + ": expected numbers");
+            // A double beyond the float range has no float value: refused like any other bad number.
+            if (!color[i].is_number() || !(std::fabs(color[i].get<double>()) <= std::numeric_limits<float>::max()))
+                throw std::runtime_error("'" + path + "': " + key + ": expected numbers within the range of a float");
             c[i] = color[i].get<float>();
         }
         return Color{c[0], c[1], c[2], c[3]};
