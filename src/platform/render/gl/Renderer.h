@@ -26,7 +26,7 @@ class Renderer final : public FrameHook {
 public:
     static constexpr Color kSkyColor = RenderList::kDaySkyColor;  // the sky of a clear day
     static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;  // 14 cm texels over the shadowed area
     static constexpr float kShadowReach = 70;  // metres from the shadowed area's centre to its edge
 
     // The sun's shadows; off on phones too slow for the extra pass.
