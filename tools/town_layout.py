@@ -361,7 +361,8 @@ def traffic_car(name, loop_path, position, yaw, start_index, paint):
          "currentPathObj": start_index, "topSpeed": 24, "maxTorque": 260, "BrakeTorque": 900,
          "centerOfMass": [0, 0.35, 0], "WheelFL": "Traffic/%s/WheelFL" % name, "WheelFR": "Traffic/%s/WheelFR" % name,
          "wheelRL": "Traffic/%s/WheelRL" % name, "wheelRR": "Traffic/%s/WheelRR" % name},
-        ],
+        {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True},
+        {"type": "EngineHum", "hearingDistance": 35, "loudest": 0.45}],
         children=car_body(paint) + wheels + visuals)
 
 

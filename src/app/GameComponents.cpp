@@ -3,6 +3,7 @@
 #include "ads/AdsComponents.h"
 #include "ambience/AICarScript.h"
 #include "ambience/AIWheelScript.h"
+#include "ambience/EngineHum.h"
 #include "ambience/PathScript.h"
 #include "ambience/SunController.h"
 #include "flow/LevelManager.h"
@@ -90,6 +91,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // World ambience: traffic and the day-and-night clock.
     registry.Register<AICarScript>("AICarScript");
     registry.Register<AIWheelScript>("AIWheelScript");
+    registry.Register<EngineHum>("EngineHum");
     registry.Register<PathScript>("PathScript");
     registry.Register<SunController>("SunController");
     // Advertising, cross-promotion and the UI they use.

@@ -7,7 +7,10 @@
 
 #include "ambience/AICarScript.h"
 #include "ambience/AIWheelScript.h"
+#include "ambience/EngineHum.h"
 #include "ambience/PathScript.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -237,6 +240,43 @@ TEST_F(TrafficLoop, VisualWheelsTurnWithTheSteerAngleAndHangWhenAirborne) {
     engine.RunFrame(kFrame);
     Vec3 mount = colliders[0]->transform().position();
     EXPECT_NEAR(visuals[0]->transform().position().y, mount.y - colliders[0]->suspensionDistance, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// A passing car is heard from the van: its engine starts within earshot, grows louder as it
+// nears and stops once it is far again.
+TEST(EngineHum, PlaysOnlyWithinEarshotLouderWhenNearer) {
+    Engine engine;
+    RecordingAudio audio;
+    engine.SetService<AudioDevice>(&audio);
+    SceneObject& van = engine.CreateObject("Van");
+    van.SetTag("Player");
+    SceneObject& car = engine.CreateObject("Car");
+    car.transform().SetPosition({0, 0, 100});
+    auto& sound = car.Attach<AudioSource>();
+    sound.clip = std::make_shared<AudioClip>(AudioClip{"engine.wav", nullptr});
+    sound.loop = true;
+    auto& hum = car.Attach<EngineHum>();
+    hum.hearingDistance = 30;
+    hum.loudest = 0.5f;
+    engine.RunFrame(kFrame);
+    EXPECT_FALSE(sound.isPlaying());
+    float volumes[2];
+    for (int i = 0; i < 2; ++i) {
+        car.transform().SetPosition({0, 0, i == 0 ? 20.0f : 5.0f});
+        engine.RunFrame(kFrame);
+        ASSERT_TRUE(sound.isPlaying());
+        volumes[i] = audio.VolumeOf(sound.voice());
+    }
+    EXPECT_GT(volumes[1], volumes[0]);
+    EXPECT_LE(volumes[1], 0.5f);
+    car.transform().SetPosition({0, 0, 60});
+    engine.RunFrame(kFrame);
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_EQ(audio.CountPlays("engine.wav"), 1);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     // Plays the voice faster and higher (above 1) or slower and lower (below 1).
     virtual void SetPitch(int voice, float pitch) = 0;
+    // Changes a playing voice's volume (0 to 1, before the master volume).
+    virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetMasterVolume(float volume) = 0;
 
     // How many times each clip (by its data path) was started, by sources and one-shots alike.

@@ -67,6 +67,11 @@ void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& oneShot) {
     }
 }
 
+void AudioSource::SetVolume(float newVolume) {
+    volume = newVolume;
+    if (AudioDevice* device = Device(); device && voice_) device->SetVolume(voice_, newVolume);
+}
+
 void AudioSource::SetPitch(float pitch) {
     if (AudioDevice* device = Device(); device && voice_) device->SetPitch(voice_, pitch);
 }

@@ -28,6 +28,8 @@ public:
     bool isPlaying() const;
     // The pitch of the clip now playing (1: as recorded); a later Play starts at 1 again.
     void SetPitch(float pitch);
+    // Sets `volume` and, while playing, the sound's loudness.
+    void SetVolume(float newVolume);
     int voice() const { return voice_; }
     bool paused() const { return paused_; }
 

@@ -102,6 +102,10 @@ bool MixerAudio::IsPlaying(int voice) const {
     return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
 }
 
+void MixerAudio::SetVolume(int voice, float volume) {
+    if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
 void MixerAudio::SetPitch(int voice, float pitch) {
     int channel = ChannelOf(voice);
     if (channel < 0 || channel >= kMaxChannels) return;

@@ -35,6 +35,7 @@ public:
     bool IsPlaying(int voice) const override;
     // A mixer effect on the voice's channel reads its looping clip at `pitch` times the speed.
     void SetPitch(int voice, float pitch) override;
+    void SetVolume(int voice, float volume) override;
     void SetMasterVolume(float volume) override;
 
     bool silent() const { return !open_; }

@@ -1,8 +1,9 @@
 #include "platform/audio/RecordingAudio.h"
 
-int RecordingAudio::Start(const AudioClip& clip, float, bool, const std::string& owner) {
+int RecordingAudio::Start(const AudioClip& clip, float volume, bool, const std::string& owner) {
     int voice = nextVoice_++;
     voices_[voice] = {clip.path, owner, true};
+    voices_[voice].volume = volume;
     events_.push_back({"play", clip.path, owner});
     return voice;
 }
@@ -36,6 +37,15 @@ int RecordingAudio::CountPlays(const std::string& clip) const {
     int n = 0;
     for (const Event& e : events_) n += e.action == "play" && e.clip == clip;
     return n;
+}
+
+void RecordingAudio::SetVolume(int voice, float volume) {
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+}
+
+float RecordingAudio::VolumeOf(int voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.volume;
 }
 
 void RecordingAudio::SetPitch(int voice, float pitch) {

@@ -21,6 +21,9 @@ public:
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
     void SetPitch(int voice, float pitch) override;
+    void SetVolume(int voice, float volume) override;
+    // The voice's volume as last started or set; 0 for a voice that is not there.
+    float VolumeOf(int voice) const;
     // The voice's pitch (1 unless set); 0 for a voice that is not there.
     float PitchOf(int voice) const;
     void SetMasterVolume(float volume) override { masterVolume_ = volume; }
@@ -35,6 +38,7 @@ private:
         std::string clip, owner;
         bool playing = true;
         float pitch = 1;
+        float volume = 1;
     };
     void Record(const char* action, int voice);
     std::map<int, Voice> voices_;
