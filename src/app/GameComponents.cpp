@@ -6,9 +6,19 @@
 #include "ambience/EngineHum.h"
 #include "ambience/PathScript.h"
 #include "ambience/SunController.h"
+#include "flow/ApplyColor.h"
+#include "flow/CarRotation.h"
+#include "flow/ImageRotation.h"
 #include "flow/LevelManager.h"
+#include "flow/LevelScreenImage.h"
+#include "flow/LoadingScreen.h"
+#include "flow/LevelScript.h"
 #include "flow/LevelsGUI.h"
 #include "hud/ChaseCamera.h"
+#include "flow/MainMenuRotation.h"
+#include "flow/MenuManager.h"
+#include "flow/MoreGamesLink.h"
+#include "flow/ObjectColor.h"
 #include "hud/GUICOntroller.h"
 #include "hud/InterstitalAdsLevelWin.h"
 #include "hud/SoundManager.h"
@@ -38,6 +48,7 @@
 #include "platform/render/MaterialFile.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/TextureFile.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSounds.h"
@@ -68,6 +79,17 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Game flow.
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelsGUI>("LevelsGUI");
+    registry.Register<LevelScript>("LevelScript");
+    registry.Register<LevelScreenImage>("LevelScreenImage");
+    registry.Register<LoadingScreen>("LoadingScreen");
+    registry.Register<MenuManager>("MenuManager");
+    registry.Register<MainMenuRotation>("MainMenuRotation");
+    registry.Register<CarRotation>("CarRotation");
+    registry.Register<ImageRotation>("ImageRotation");
+    registry.Register<MoreGamesLink>("MoreGamesLink");
+    registry.Register<ObjectColor>("ObjectColor");
+    registry.Register<ApplyColor>("ApplyColor");
+    registry.Register<ColorPicker>("ColorPicker");
     registry.Register<GUICOntroller>("GUICOntroller");
     registry.Register<InterstitalAdsLevelWin>("InterstitalAdsLevelWin");
     registry.Register<ChaseCamera>("ChaseCamera");

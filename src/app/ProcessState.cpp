@@ -2,6 +2,7 @@
 
 #include "ads/AdsComponents.h"
 #include "flow/LevelsGUI.h"
+#include "flow/ObjectColor.h"
 #include "hud/GUICOntroller.h"
 #include "hud/SoundManager.h"
 #include "mission/DropPassanger.h"
@@ -12,6 +13,8 @@
 
 void ResetProcessState() {
     LevelsGUI::levelNumber = 0;
+    ObjectColor::col = Color{};
+    ObjectColor::chosen = false;
     GUICOntroller::LevelComplete = false;
     GUICOntroller::GameOver = false;
     GUICOntroller::_instance = nullptr;

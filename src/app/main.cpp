@@ -80,7 +80,8 @@ void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& opt
     auto& os = static_cast<DesktopOs&>(game.os());
     auto last = std::chrono::steady_clock::now();
     int lingering = 0;
-    for (int frame = 0; !input.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+    for (int frame = 0; !input.quitRequested() && !game.os().quitRequested() &&
+                        (!options.frames || frame < *options.frames); ++frame) {
         if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running && lingering++ >= options.linger) break;
         ChangeNetwork(game, options, frame);
         os.SetScreenSize(window.width(), window.height());
@@ -104,6 +105,7 @@ void RunHeadless(Game& game, const Options& options, const Autopilot* autopilot)
             return;
         }
         ChangeNetwork(game, options, i);
+        if (game.os().quitRequested()) return;
         game.RunFrames(1, frameSeconds);
     }
     if (autopilot && autopilot->outcome() == Autopilot::Outcome::Running)

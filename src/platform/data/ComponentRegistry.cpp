@@ -11,3 +11,15 @@ std::pair<Component*, const OperationFn*> ComponentRegistry::FindOperation(Scene
     }
     return {nullptr, nullptr};
 }
+
+std::string ComponentRegistry::ArgumentProblem(const Component& component, std::string_view name,
+                                               const Argument& argument) const {
+    const ComponentType* type = Find(component.typeName());
+    if (!type) return {};
+    auto range = type->argumentRanges.find(name);
+    if (range == type->argumentRanges.end()) return {};
+    const auto* value = std::get_if<int>(&argument);
+    if (value && *value >= range->second.lowest && *value <= range->second.highest) return {};
+    return "operation '" + std::string(name) + "' takes an integer from " + std::to_string(range->second.lowest) +
+           " to " + std::to_string(range->second.highest);
+}

@@ -9,6 +9,7 @@
 //   registry.Register<LevelManager>("LevelManager");
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,11 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::map<std::string, std::function<void(Component&, const nlohmann::json&, LoadContext&)>, std::less<>> fields;
     std::map<std::string, OperationFn, std::less<>> operations;
+    // Operations whose integer argument must lie in a range, checked as scene data is read.
+    struct IntRange {
+        int lowest, highest;
+    };
+    std::map<std::string, IntRange, std::less<>> argumentRanges;
 };
 
 template <class T>
@@ -38,6 +44,15 @@ public:
     TypeBuilder& Field(const std::string& name, V B::*member) {
         type_.fields[name] = [member](Component& c, const nlohmann::json& value, LoadContext& ctx) {
             ReadValue(value, static_cast<T&>(c).*member, ctx);
+        };
+        return *this;
+    }
+    // A field that is one entry of an array member ("button3R" for entry 2 of buttonR).
+    template <class V, size_t N, class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& ArrayEntry(const std::string& name, std::array<V, N> B::*member, size_t index) {
+        type_.fields[name] = [member, index](Component& c, const nlohmann::json& value, LoadContext& ctx) {
+            ReadValue(value, (static_cast<T&>(c).*member).at(index), ctx);
         };
         return *this;
     }
@@ -55,6 +70,12 @@ public:
         type_.operations[name] = [method, name](Component& c, const Argument& argument) {
             Run(c, [&] { return (static_cast<T&>(c).*method)(ConvertArgument<std::remove_cvref_t<A>>(argument, name)); });
         };
+        return *this;
+    }
+
+    // Scene data that binds `name` with an integer argument outside lowest..highest is refused.
+    TypeBuilder& ArgumentRange(const std::string& name, int lowest, int highest) {
+        type_.argumentRanges[name] = {lowest, highest};
         return *this;
     }
 
@@ -88,6 +109,8 @@ public:
     // The operation `name` of the first component on `object` whose type has it.
     std::pair<Component*, const OperationFn*> FindOperation(SceneObject& object, std::string_view component,
                                                           std::string_view name) const;
+    // Why `argument` may not be bound to `component`'s operation `name`, or empty when it may.
+    std::string ArgumentProblem(const Component& component, std::string_view name, const Argument& argument) const;
 
 private:
     std::map<std::string, ComponentType, std::less<>> types_;

@@ -144,6 +144,10 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
             std::string operation = l["operation"].get<std::string>();
             auto [owner, op] = ctx.registry.FindOperation(target, component, operation);
             if (!op) ctx.Fail("object '" + targetPath + "' has no operation '" + operation + "'");
+            if (std::string problem = ctx.registry.ArgumentProblem(*owner, operation, argument); !problem.empty()) {
+                PointerScope argScope(ctx, "argument");
+                ctx.Fail(problem);
+            }
             if (std::holds_alternative<Ref<SceneObject>>(argument))
                 argument = Ref<SceneObject>(&ctx.ResolveOrFail(l["argument"]["object"].get<std::string>()));
             out.AddListener({Ref<Component>(owner), op, argument, targetPath + ": " + operation});

@@ -95,12 +95,32 @@ void SceneReader::RunFixups(LoadContext& ctx) {
 }
 
 void SceneReader::BuildScene(std::string_view name, Scene& staging) {
-    std::string file = "scenes/" + std::string(name) + ".scene.json";
     if (BuildIndexOf(name) < 0) throw DataError("roster.json", "/scenes", "no scene named '" + std::string(name) + "'");
+    std::vector<std::string> including;
+    BuildSceneFile(std::string(name), staging, including);
+}
+
+void SceneReader::BuildSceneFile(const std::string& name, Scene& staging, std::vector<std::string>& including) {
+    std::string file = "scenes/" + name + ".scene.json";
     auto json = ReadFile(file);
     LoadContext ctx{file, "", assets_, registry_, [&staging](const std::string& path) { return staging.FindPath(path); }, {}};
     if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array())
         ctx.Fail("expected {\"objects\": [...]}");
+    including.push_back(name);
+    if (json->contains("include")) {
+        PointerScope scope(ctx, "include");
+        const auto& list = (*json)["include"];
+        if (!list.is_array()) ctx.Fail("expected a list of scene names");
+        for (size_t i = 0; i < list.size(); ++i) {
+            PointerScope item(ctx, std::to_string(i));
+            if (!list[i].is_string()) ctx.Fail("expected a scene name");
+            std::string included = list[i].get<std::string>();
+            if (std::find(including.begin(), including.end(), included) != including.end())
+                ctx.Fail("scene '" + included + "' would include itself");
+            BuildSceneFile(included, staging, including);
+        }
+    }
+    including.pop_back();
     PointerScope scope(ctx, "objects");
     const auto& objects = (*json)["objects"];
     for (size_t i = 0; i < objects.size(); ++i) {

@@ -1,6 +1,8 @@
 // Scenes, prefabs and resource templates read from the data folder:
 //   roster.json                    {"scenes": ["Start", "Main", "levels", "1", "scene2"]}: build order
-//   scenes/<name>.scene.json       {"objects": [object, ...]}
+//   scenes/<name>.scene.json       {"objects": [object, ...]}, optionally "include": ["other scene", ...]:
+//                                  the objects of those scene files are built first (a scene that
+//                                  shares another's world and adds its own objects)
 //   prefabs/<name>.prefab.json     {"object": object}, instanced with {"prefab": "name", ...overrides}
 //   resources/<name>.json          {"object": object}, for Engine::Spawn
 // An object is {"name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
@@ -44,6 +46,8 @@ private:
     using Json = nlohmann::json;
     std::shared_ptr<const Json> ReadFile(const std::string& relativePath);
     std::shared_ptr<const Json> Parse(const std::string& relativePath) const;
+    // `including`: the scenes whose files are being built, to refuse one that includes itself.
+    void BuildSceneFile(const std::string& name, Scene& staging, std::vector<std::string>& including);
     SceneObject& BuildObject(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx);
     SceneObject& BuildPrefabInstance(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx);
     void ApplyObjectFields(const Json& j, SceneObject& object, LoadContext& ctx, bool isPrefabInstance);

@@ -44,6 +44,10 @@ public:
     // Every address the system took, in order.
     const std::vector<std::string>& openedAddresses() const { return opened_; }
 
+    // The game asks to be closed (the main menu's quit); the app ends after the current frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
 protected:
     // Hands a checked address to the system; returns whether the system took it.
     virtual bool OpenWithSystem(const std::string& address) = 0;
@@ -52,4 +56,5 @@ private:
     bool HandOver(const std::string& address);
     LinkPolicy links_;
     std::vector<std::string> opened_;
+    bool quitRequested_ = false;
 };

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/ui/GuiMatrix.h"
 #include "platform/ui/GuiStyle.h"
 #include "platform/ui/Rect.h"
@@ -42,6 +43,8 @@ public:
     void Label(const Rect& rect, std::string_view text, const GuiStyle* style = nullptr) {
         DrawLabel(matrix_.Apply(rect), text, style);
     }
+    // A rectangle filled with one colour (colour fields, swatches).
+    void Fill(const Rect& rect, Color color) { DrawFill(matrix_.Apply(rect), color); }
 
     void OnGuiBegin() override { matrix_ = GuiMatrix{}; }
 
@@ -50,6 +53,7 @@ protected:
     virtual void DrawTextureAt(const Rect& screen, const Texture& texture) = 0;
     virtual bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) = 0;
     virtual void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) = 0;
+    virtual void DrawFill(const Rect& screen, Color color) = 0;
 
 private:
     GuiMatrix matrix_;

@@ -25,20 +25,22 @@ void RecordingGui::OnGuiBegin() {
 }
 
 void RecordingGui::DrawBox(const Rect& screen, std::string_view text, const GuiStyle* style) {
-    draws_.push_back({Kind::Box, screen, std::string(text), nullptr, style});
+    draws_.push_back({Kind::Box, screen, std::string(text), nullptr, style, {}});
 }
 
 void RecordingGui::DrawTextureAt(const Rect& screen, const Texture& texture) {
-    draws_.push_back({Kind::Texture, screen, {}, &texture});
+    draws_.push_back({Kind::Texture, screen, {}, &texture, nullptr, {}});
 }
 
 bool RecordingGui::DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) {
-    draws_.push_back({Kind::Button, screen, std::string(text), nullptr, style});
+    draws_.push_back({Kind::Button, screen, std::string(text), nullptr, style, {}});
     if (!click_ || !screen.Contains(click_->x, click_->y)) return false;
     click_.reset();  // one click presses one button
     return true;
 }
 
 void RecordingGui::DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) {
-    draws_.push_back({Kind::Label, screen, std::string(text), nullptr, style});
+    draws_.push_back({Kind::Label, screen, std::string(text), nullptr, style, {}});
 }
+
+void RecordingGui::DrawFill(const Rect& screen, Color color) { draws_.push_back({Kind::Fill, screen, {}, nullptr, nullptr, color}); }

@@ -16,13 +16,14 @@
 
 class RecordingGui final : public ImmediateGui {
 public:
-    enum class Kind { Box, Texture, Button, Label };
+    enum class Kind { Box, Texture, Button, Label, Fill };
     struct Draw {
         Kind kind;
         Rect rect;  // screen pixels
         std::string text;
         const Texture* texture = nullptr;
         const GuiStyle* style = nullptr;
+        Color color;  // of a fill
     };
 
     explicit RecordingGui(Engine& engine);
@@ -42,6 +43,7 @@ protected:
     void DrawTextureAt(const Rect& screen, const Texture& texture) override;
     bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) override;
     void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) override;
+    void DrawFill(const Rect& screen, Color color) override;
 
 private:
     struct Point {

@@ -91,3 +91,5 @@ void ScreenGui::DrawLabel(const Rect& screen, std::string_view text, const GuiSt
     draws_.Text(screen, text, FontSize(style), style ? style->normal.textColor : Color::White(),
                 style ? style->alignment : TextAlign::Left);
 }
+
+void ScreenGui::DrawFill(const Rect& screen, Color color) { draws_.Fill(screen, color); }

@@ -32,6 +32,7 @@ protected:
     void DrawTextureAt(const Rect& screen, const Texture& texture) override;
     bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) override;
     void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) override;
+    void DrawFill(const Rect& screen, Color color) override;
 
 private:
     static constexpr int kMaxFingers = 10;

@@ -39,6 +39,7 @@ public:
         t.Field("probe", &Probe::probe).Field("onPress", &Probe::onPress);
         t.Operation("Add", &Probe::Add).Operation("Rename", &Probe::Rename).Operation("Bump", &Probe::Bump);
         t.Operation("SetFlag", &Probe::SetFlag).Operation("SetSide", &Probe::SetSide);
+        t.Operation("Pick", &Probe::Add).ArgumentRange("Pick", 1, 15);
         t.Operation("Hand", &Probe::Hand).Operation("BumpLater", &Probe::BumpLater);
     }
     // Takes an event list and calls it twice.
@@ -116,6 +117,9 @@ TEST_F(ReaderTest, BadDataGetsOneClearErrorAndTheCurrentSceneStays) {
         {"BadJson", "scenes/BadJson.scene.json: /: not valid JSON"},
         {"Missing", "scenes/Missing.scene.json: /: cannot read the file"},
         {"Elsewhere", "roster.json: /scenes: no scene named 'Elsewhere'"},
+        {"BadArgument", "scenes/BadArgument.scene.json: /objects/0/components/0/onPress/1/argument: operation 'Pick' "
+                        "takes an integer from 1 to 15"},
+        {"SelfIncluding", "scenes/SelfIncluding.scene.json: /include/0: scene 'SelfIncluding' would include itself"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -125,6 +129,14 @@ TEST_F(ReaderTest, BadDataGetsOneClearErrorAndTheCurrentSceneStays) {
         EXPECT_EQ(engine.activeScene().name(), "Good");
         EXPECT_EQ(ProbeAt("Holder").awakeCount, 1);
     }
+}
+
+TEST_F(ReaderTest, AnIncludingSceneBuildsTheIncludedObjectsFirstAndMayReferToThem) {
+    ASSERT_TRUE(engine.LoadSceneNow("Including"));
+    SceneObject* holder = engine.activeScene().FindPath("Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->FindComponent<Probe>()->count, 7);  // the included scene's fields
+    EXPECT_EQ(ProbeAt("Extra").target.get(), engine.activeScene().FindPath("Group/Leaf"));
 }
 
 TEST_F(ReaderTest, PrefabInstancesResolveTheirOwnReferencesAndTakeOverrides) {
