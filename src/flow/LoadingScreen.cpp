@@ -1,6 +1,7 @@
 #include "flow/LoadingScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,5 +25,13 @@ void LoadingScreen::OnFrame() {
         return;
     }
     _Slider->SetValue(_Slider->value + std::clamp(kFillPerSecond * engine().time().deltaTime, 0.0f, 1.0f));
-    if (_Slider->value >= kSwitchAt) SceneRoster::LoadDirect(SceneRoster::kMainBuildIndex);
+    if (_Slider->value < kSwitchAt) return;
+    if (!switchRequested_) {
+        char line[80];
+        std::snprintf(line, sizeof line, "Start-up screen done at %.2f s of game time: opening the main menu",
+                      engine().time().time);
+        Log::Info(line);
+        switchRequested_ = true;
+    }
+    SceneRoster::LoadDirect(SceneRoster::kMainBuildIndex);
 }

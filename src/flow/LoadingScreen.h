@@ -22,4 +22,7 @@ public:
 
     void OnFirstFrame() override;
     void OnFrame() override;
+
+private:
+    bool switchRequested_ = false;  // logged once
 };

@@ -81,21 +81,14 @@ TEST_F(LevelSelection, WithAdsSwitchedOffOnlyTheLoadingPanelShows) {
 }
 
 TEST_F(LevelSelection, LeavingDuringTheAdStepSwitchesTheOverlayOff) {
-    struct Way {
-        const char* name;
-        std::function<void(LevelSelection&)> leave;
-    };
-    const Way ways[] = {
-        {"back key", [](LevelSelection& t) { t.game.input().PressKey("escape"); }},
-        {"back button", [](LevelSelection& t) { t.Press("Canvas/Back"); }},
-    };
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "back key" : "back button");
         Open();
         Press("Canvas/Levels/Level1");
         Frames(30);
         ASSERT_TRUE(Overlay().activeFlag());
-        way.leave(*this);
+        if (byKey) game.input().PressKey("escape");
+        else Press("Canvas/Back");
         Frames(2);
         EXPECT_EQ(game.engine().activeScene().name(), "Main");
         EXPECT_FALSE(Overlay().activeFlag());

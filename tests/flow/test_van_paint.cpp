@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/GameFixture.h"
+#include "flow/LevelsGUI.h"
 #include "flow/ObjectColor.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/render/MeshDrawer.h"

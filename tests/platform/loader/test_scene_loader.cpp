@@ -27,15 +27,18 @@ TEST_F(GameFixture, ALoaderLoadKeepsWaitingInRealTimeWhileTheGameIsPaused) {
     ASSERT_TRUE(game.LoadScene("1"));
     Ref<SceneObject> oldVan(Find("Van"));
     game.engine().SetTimeScale(0);
-    SceneRoster::LoadThroughLoader("levels");  // no such scene file yet: the load fails, logged
+    // An entry for a scene the build does not have: the load fails, logged.
+    Find("SceneLoader")->FindComponent<SceneLoader>()->scenes.push_back("Nowhere");
+    SceneRoster::LoadThroughLoader("Nowhere");
     LogCapture log;
     Frames(40);
-    EXPECT_TRUE(log.Contains("Cannot load scene 'levels'", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Cannot load scene 'Nowhere'", LogLevel::Error));
     EXPECT_TRUE(oldVan);
-    // The failed load does not block the loader: a restart still goes through.
-    SceneRoster::LoadThroughLoader("1");
+    // The failed load does not block the loader: the level selection still opens, while paused.
+    SceneRoster::LoadThroughLoader("levels");
     Frames(40);
     EXPECT_FALSE(oldVan);
+    EXPECT_EQ(game.engine().activeScene().name(), "levels");
 }
 
 TEST_F(GameFixture, WithoutALoaderObjectALoaderLoadWarnsAndDoesNothing) {
