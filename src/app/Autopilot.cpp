@@ -120,8 +120,26 @@ bool Autopilot::ResultShown(bool won) const {
     return panel && panel->activeInTree();
 }
 
+void Autopilot::BeginLevel() {
+    stage_ = Stage::ToPickUp;
+    outcome_ = Outcome::Running;
+    announced_ = false;
+    van_ = Ref<SceneObject>();
+    holder_ = Ref<PointsActive>();
+    leg_ = Ref<SceneObject>();
+    waypoint_ = 0;
+}
+
+void Autopilot::SetDriving(bool driving) {
+    if (driving_ && !driving) {
+        input_.SetAxis("Vertical", 0);
+        input_.SetAxis("Horizontal", 0);
+    }
+    driving_ = driving;
+}
+
 void Autopilot::OnFrameStart() {
-    if (outcome_ != Outcome::Running) return;
+    if (!driving_ || outcome_ != Outcome::Running) return;
     // A win holds over a crash seen in the same frame.
     if (ResultShown(true)) {
         outcome_ = Outcome::Won;

@@ -23,6 +23,11 @@ public:
 
     Outcome outcome() const { return outcome_; }
 
+    // Starts afresh on a newly loaded level: its stages and result are those of that level.
+    void BeginLevel();
+    // While off (the menus), the autopilot leaves the controls and the screens alone.
+    void SetDriving(bool driving);
+
     void OnFrameStart() override;
 
 private:
@@ -41,6 +46,7 @@ private:
     Stage stage_ = Stage::ToPickUp;
     Outcome outcome_ = Outcome::Running;
     bool announced_ = false;
+    bool driving_ = true;
     // Found once per scene, not every frame.
     Ref<SceneObject> van_;
     Ref<PointsActive> holder_;

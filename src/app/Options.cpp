@@ -68,7 +68,7 @@ bool ParseScriptedInput(const std::string& option, const std::string& text, Opti
 
 const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
-           "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot]\n"
+           "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot] [--chain]\n"
            "                   [--press PATH@FRAME] [--tap X,Y@FRAME] [--key NAME@FRAME[-FRAME]]\n"
            "                   [--linger N]\n"
            "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
@@ -134,6 +134,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--frames") { if ((ok = number(n, 0, INT32_MAX))) o.frames = n; }
         else if (arg == "--fps") ok = number(o.fps, 1, 1000);
         else if (arg == "--autopilot") o.autopilot = true;
+        else if (arg == "--chain") o.chain = true;
         else if (arg == "--press" || arg == "--tap" || arg == "--key") {
             std::string text;
             ok = value(text) && ParseScriptedInput(arg, text, o, result.error);

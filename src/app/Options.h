@@ -31,6 +31,7 @@ struct Options {
     int fps = 60;               // fixed frame rate of the virtual clock in headless runs
     std::string logFile;
     std::string dumpFile;
+    bool chain = false;         // with --autopilot: after each win play on through level 15
     bool autopilot = false;     // drive the selected level's mission; exit 0 won, 3 lost
     int linger = 0;             // frames run on after the autopilot's result
     std::string screenshotFile;  // the window's last frame as PNG (window runs only)

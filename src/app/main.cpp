@@ -8,7 +8,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/Autopilot.h"
+#include "app/ScreenPilot.h"
 #include "app/CommandLineInput.h"
 #include "app/Game.h"
 #include "app/Options.h"
@@ -25,6 +25,7 @@
 #include "platform/render/gl/UiRenderer.h"
 #include "platform/ui/ScreenGui.h"
 #include "platform/render/gl/Window.h"
+#include "state/Progress.h"
 
 #ifndef SR_DEFAULT_DATA_DIR
 #define SR_DEFAULT_DATA_DIR "data"
@@ -76,13 +77,13 @@ void ChangeNetwork(Game& game, const Options& o, int frame) {
 
 // Frames on the real clock while the window is open: until the player closes it, --frames ends
 // or the autopilot's level is over.
-void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& options, const Autopilot* autopilot) {
+void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& options, const ScreenPilot* autopilot) {
     auto& os = static_cast<DesktopOs&>(game.os());
     auto last = std::chrono::steady_clock::now();
     int lingering = 0;
     for (int frame = 0; !input.quitRequested() && !game.os().quitRequested() &&
                         (!options.frames || frame < *options.frames); ++frame) {
-        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running && lingering++ >= options.linger) break;
+        if (autopilot && autopilot->outcome() != ScreenPilot::Outcome::Running && lingering++ >= options.linger) break;
         ChangeNetwork(game, options, frame);
         os.SetScreenSize(window.width(), window.height());
         auto now = std::chrono::steady_clock::now();
@@ -96,11 +97,12 @@ void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& opt
 }
 
 // Frames on the virtual clock: --frames of them, or with the autopilot until its level is over.
-void RunHeadless(Game& game, const Options& options, const Autopilot* autopilot) {
+void RunHeadless(Game& game, const Options& options, const ScreenPilot* autopilot) {
     const float frameSeconds = 1.0f / static_cast<float>(options.fps);
-    const int frames = options.frames.value_or(autopilot ? kDefaultAutopilotFrames : kDefaultHeadlessFrames);
+    const int autopilotFrames = kDefaultAutopilotFrames * (options.chain ? Progress::kLevelCount : 1);
+    const int frames = options.frames.value_or(autopilot ? autopilotFrames : kDefaultHeadlessFrames);
     for (int i = 0; i < frames; ++i) {
-        if (autopilot && autopilot->outcome() != Autopilot::Outcome::Running) {
+        if (autopilot && autopilot->outcome() != ScreenPilot::Outcome::Running) {
             game.RunFrames(options.linger, frameSeconds);  // so the result's screens can be seen
             return;
         }
@@ -108,7 +110,7 @@ void RunHeadless(Game& game, const Options& options, const Autopilot* autopilot)
         if (game.os().quitRequested()) return;
         game.RunFrames(1, frameSeconds);
     }
-    if (autopilot && autopilot->outcome() == Autopilot::Outcome::Running)
+    if (autopilot && autopilot->outcome() == ScreenPilot::Outcome::Running)
         Log::Info("Autopilot: the level was not finished in " + std::to_string(frames) + " frames");
 }
 
@@ -186,10 +188,10 @@ int Run(const Options& options) {
     }
     // After the input backend, so the command line's touches and keys add to the frame's input.
     CommandLineInput commandLine(game->engine(), game->ui(), options);
-    std::unique_ptr<Autopilot> autopilot;
+    std::unique_ptr<ScreenPilot> autopilot;
     if (options.autopilot)
-        autopilot = std::make_unique<Autopilot>(game->engine(), game->input(),
-                                                [](const std::string& line) { Log::Info(line); });
+        autopilot = std::make_unique<ScreenPilot>(game->engine(), game->input(), game->ui(), options.level.value_or(1),
+                                                  options.chain, [](const std::string& line) { Log::Info(line); });
 
     if (window) {
         RunWindowed(*game, *window, *sdlInput, options, autopilot.get());
@@ -226,7 +228,7 @@ int Run(const Options& options) {
         }
     }
     if (game->engine().failedLoads() > 0) return 1;  // a scene the game asked for could not be loaded (logged)
-    return autopilot && autopilot->outcome() != Autopilot::Outcome::Won ? kExitLost : 0;
+    return autopilot && autopilot->outcome() != ScreenPilot::Outcome::Won ? kExitLost : 0;
 }
 }  // namespace
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/prefs/SqlitePreferences.h"
 
 namespace {
 
@@ -220,6 +223,83 @@ TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
     EXPECT_TRUE(fs::is_directory(prefsFolder));
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+// From launch, through the screens.
+
+// Every line of the log at warning or error level.
+std::string WarningsAndErrors(const std::string& log) {
+    std::string found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0) found += line + "\n";
+    return found;
+}
+
+TEST_F(RunnerTest, WithoutASceneTheGameStartsOnTheStartUpScreenAndOpensTheMainMenuAfterThreeSeconds) {
+    ASSERT_EQ(Run("--frames 400 --dump " + (dir / "d.json").string()), 0) << Output();
+    std::ifstream in(dir / "d.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["scene"], "Main");
+    EXPECT_NE(Output().find("Start-up screen done at 3.0"), std::string::npos) << Output();
+    EXPECT_EQ(WarningsAndErrors(Output()), "");
+}
+
+TEST_F(RunnerTest, TheAutopilotReachesAnOpenLevelThroughTheScreensAndStopsAtALockedOne) {
+    {
+        SqlitePreferences store((dir / "prefs.sqlite").string());
+        store.SetInt("Level7", 7);
+    }
+    ASSERT_EQ(Run("--autopilot --level 7 --dump " + (dir / "won.json").string()), 0) << Output();
+    for (const char* line : {"Autopilot: start-up screen", "Autopilot: main menu: pressing Play",
+                             "Autopilot: level selection: pressing level 7", "Autopilot: driving level 7",
+                             "Autopilot: level 7 won"})
+        EXPECT_NE(Output().find(line), std::string::npos) << line << "\n" << Output();
+    std::ifstream in(dir / "won.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["prefs"]["Level8"], 8);
+
+    fs::remove(dir / "prefs.sqlite");  // a fresh store: level 7 is locked
+    EXPECT_EQ(Run("--autopilot --level 7"), 3) << Output();
+    EXPECT_NE(Output().find("Autopilot: level 7 is locked"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("Autopilot: driving level"), std::string::npos) << Output();
+}
+
+TEST_F(RunnerTest, PaintingTheVanInTheGaragePaintsTheDrivingVan) {
+    // Offline, the picker shows at once. The swatch, then the middle of the hue strip (cyan) and the
+    // field's top-right corner; done; play; level 1.
+    ASSERT_EQ(Run("--network none --frames 460 --press Canvas/MainPanel/Paint@200 --tap 1000,140@210 "
+                  "--tap 1218,333@220 --tap 1184,184@230 --press Canvas/PaintPanel/Back@240 "
+                  "--press Canvas/MainPanel/Play@250 --press Canvas/Levels/Level1@290 --dump " +
+                  (dir / "d.json").string()),
+              0)
+        << Output();
+    std::ifstream in(dir / "d.json");
+    auto dump = nlohmann::json::parse(in);
+    ASSERT_EQ(dump["scene"], "1");
+    for (auto& o : dump["objects"]) {
+        if (o["path"] != "Van/Body") continue;
+        for (auto& c : o["components"]) {
+            if (c["type"] != "MeshDrawer") continue;
+            EXPECT_LT(c["color"][0].get<float>(), 0.1f) << c;
+            EXPECT_GT(c["color"][1].get<float>(), 0.9f) << c;
+            EXPECT_GT(c["color"][2].get<float>(), 0.9f) << c;
+            return;
+        }
+    }
+    FAIL() << "no Van/Body drawer in the dump";
+}
+
+TEST_F(RunnerTest, TheChainPlaysOnThroughTheLevelCompletePanelAndTheLevelSelectionToTheLastLevel) {
+    {
+        SqlitePreferences store((dir / "prefs.sqlite").string());
+        store.SetInt("Level14", 14);
+    }
+    ASSERT_EQ(Run("--autopilot --chain --level 14 --dump " + (dir / "d.json").string()), 0) << Output();
+    for (const char* line : {"Autopilot: level 14 won (1 in this run): pressing Next",
+                             "Autopilot: level selection: pressing level 15", "Autopilot: driving level 15",
+                             "Autopilot: level 15 won; 2 levels won in this run"})
+        EXPECT_NE(Output().find(line), std::string::npos) << line << "\n" << Output();
+    std::ifstream in(dir / "d.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["prefs"]["Level15"], 15);
 }
 
 }  // namespace
