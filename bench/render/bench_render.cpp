@@ -1,8 +1,8 @@
 // The driving scene's busiest view drawn at 1280 x 800: the town from a street with traffic,
-// shadows on. "OurSide" times what the game does on the CPU for a frame (gathering and culling the
-// scene, batching, uploading the instances and issuing the draw calls); "WholeFrame" adds the
-// driver's work and the swap, waited for. Counters: draw calls and objects drawn. Needs a display
-// (run under xvfb-run); skipped without one.
+// shadows on. "Gather" times our side alone (gathering the scene, culling, choosing lights; no
+// OpenGL); "RenderPass" adds batching, the instance upload and the draw calls, with the software
+// driver's vertex work that runs inside them; "WholeFrame" adds rasterising and the swap, waited
+// for. Counters: draw calls and objects drawn. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include "app/Game.h"
@@ -43,7 +43,20 @@ void Report(benchmark::State& state, const Renderer& renderer) {
     state.counters["objects"] = static_cast<double>(renderer.lastFrame().items().size());
 }
 
-void BM_OurSide(benchmark::State& state) {
+void BM_Gather(benchmark::State& state) {
+    BusiestView view;
+    if (!view.renderer) {
+        state.SkipWithError("no display");
+        return;
+    }
+    RenderList list;
+    for (auto _ : state) list.Collect(view.game.engine(), 1280.0f / 800.0f);
+    state.counters["objectsDrawn"] = static_cast<double>(list.visibleCount());
+    state.counters["objects"] = static_cast<double>(list.items().size());
+}
+BENCHMARK(BM_Gather)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPass(benchmark::State& state) {
     BusiestView view;
     if (!view.renderer) {
         state.SkipWithError("no display");
@@ -57,7 +70,7 @@ void BM_OurSide(benchmark::State& state) {
     }
     Report(state, *view.renderer);
 }
-BENCHMARK(BM_OurSide)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WholeFrame(benchmark::State& state) {
     BusiestView view;
