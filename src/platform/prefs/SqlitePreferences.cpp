@@ -23,8 +23,9 @@ constexpr const char* kTableShapeQuery =
     " || '; ' || (SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' || pk, ', ')"
     " FROM pragma_table_info('prefs'))";
 constexpr std::string_view kExpectedTableShape = "strict; key TEXT 1 1, value INTEGER 1 0";
-// Long enough to ride out another process's commit, short enough not to freeze the game for long.
-constexpr int kBusyTimeoutMs = 1000;
+// Long enough to ride out another process's commit on slow, busy flash storage (a second was
+// seen to fall short with the disk under load), short enough not to freeze the game for long.
+constexpr int kBusyTimeoutMs = 3000;
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
