@@ -21,6 +21,7 @@
 #include "flow/ObjectColor.h"
 #include "hud/GUICOntroller.h"
 #include "hud/InterstitalAdsLevelWin.h"
+#include "hud/SaveFailureNotice.h"
 #include "hud/SoundManager.h"
 #include "hud/SwitchLabel.h"
 #include "mission/Arrow.h"
@@ -94,6 +95,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<InterstitalAdsLevelWin>("InterstitalAdsLevelWin");
     registry.Register<ChaseCamera>("ChaseCamera");
     registry.Register<SwitchLabel>("SwitchLabel");
+    registry.Register<SaveFailureNotice>("SaveFailureNotice");
     registry.Register<SoundManager>("SoundManager");
     registry.Register<SoundController>("SoundController");
     // Passenger mission.

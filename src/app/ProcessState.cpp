@@ -4,6 +4,7 @@
 #include "flow/LevelsGUI.h"
 #include "flow/ObjectColor.h"
 #include "hud/GUICOntroller.h"
+#include "hud/SaveFailureNotice.h"
 #include "hud/SoundManager.h"
 #include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
@@ -19,6 +20,7 @@ void ResetProcessState() {
     GUICOntroller::GameOver = false;
     GUICOntroller::_instance = nullptr;
     SoundManager::_instance = Ref<SoundManager>();
+    SaveFailureNotice::shownThisRun = false;
     VanDetection::detected = false;
     PickUpCompleted::PickAll = false;
     DropPointVan::vanDrop = false;
