@@ -159,6 +159,22 @@ TEST_F(RunnerTest, ARunThatStartsOfflineLoadsItsAdsOnceTheNetworkComesBack) {
     EXPECT_NE(text.find("Banner ad loaded.", online), std::string::npos) << text;
 }
 
+TEST_F(RunnerTest, TheMainMenuRewardButtonPaysOnceAfterTheNetworkComesBack) {
+    std::string log = (dir / "log.txt").string();
+    ASSERT_EQ(Run("--frames 1400 --network none --network-at 600:lan --press Canvas/MainPanel/WatchVideo@700 --log " + log),
+              0) << Output();
+    std::ifstream in(log);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    size_t online = text.find("Network: lan from frame 600");
+    ASSERT_NE(online, std::string::npos) << text;
+    size_t loaded = text.find("Reward ad loaded.");
+    EXPECT_GT(loaded, online) << text;
+    size_t paid = text.find("User earned Reward ad reward:");
+    ASSERT_NE(paid, std::string::npos) << text;
+    EXPECT_GT(paid, loaded) << text;
+    EXPECT_EQ(text.find("User earned Reward ad reward:", paid + 1), std::string::npos) << text;
+}
+
 TEST_F(RunnerTest, WithTestModeOffTheDeviceExclusionRuleDecidesFromTheDevice) {
     ASSERT_EQ(Run("--scene 1 --level 1 --frames 60 --ads-test-mode 0 --api-level 27 --device-model SM-J260F"), 0) << Output();
     EXPECT_NE(Output().find("This device shows no ads: SM-J260F, API level 27"), std::string::npos) << Output();
