@@ -594,8 +594,8 @@ def traffic_edges():
 
 def levels():
     groups, lengths, picks = [], {}, {}
-    for n, spec in LEVELS.items():
-        if frozenset(spec[3]) in traffic_edges():
+    for n, plan in LEVELS.items():
+        if frozenset(plan[3]) in traffic_edges():
             raise SystemExit("level %d: its barriers would close a traffic loop" % n)
     for n in range(1, 16):
         pick_spec, drop_spec, count, shortcut = LEVELS[n]
