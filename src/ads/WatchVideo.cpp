@@ -18,7 +18,7 @@ void WatchVideo::OnFirstFrame() {
         return;
     }
     // The button may outlive this component, so the listener holds it by Ref.
-    WatchVideoButton->onClick.AddListener([self = Ref<WatchVideo>(this)] {
+    WatchVideoButton->whenClicked.Listen([self = Ref<WatchVideo>(this)] {
         if (self) self->ShowWatchVideo();
     });
 }

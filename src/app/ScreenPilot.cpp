@@ -14,7 +14,7 @@ constexpr int kFinger = 2000;  // clear of the backends' and the command line's 
 // The first button under `root` (or in `scene`) one of whose listeners calls `operation`.
 Button* ButtonCalling(Transform& root, std::string_view operation) {
     if (auto* button = root.sceneObject().FindComponent<Button>()) {
-        for (const auto& listener : button->onClick.listeners()) {
+        for (const auto& listener : button->whenClicked.listeners()) {
             const std::string& d = listener.description;  // "target/path: Operation"
             if (d.size() > operation.size() + 2 && d.compare(d.size() - operation.size() - 2, std::string::npos,
                                                              std::string(": ") + std::string(operation)) == 0)

@@ -72,7 +72,7 @@ TEST_F(AdsControllerTest, WithoutTheTemplateInstanceLogsAndReturnsNothing) {
 TEST_F(AdsControllerTest, StartUpLogsOnBothThreadsAndRequestsEverySlotInSteadyGameTimeSteps) {
     AdsController& controller = Controller();
     std::vector<std::thread::id> loadedOn;
-    controller.OnAdLoadedEvent.AddListener([&] { loadedOn.push_back(std::this_thread::get_id()); });
+    controller.OnAdLoadedEvent.Listen([&] { loadedOn.push_back(std::this_thread::get_id()); });
     double initialisedAt = -1;
     RequestTimes at;
     auto note = [&](double& when, bool present) {
@@ -394,7 +394,7 @@ TEST_F(AdsControllerTest, SceneDataCanBindTheRewardedAndStartUpOperationsWithAnE
 
     int rewards = 0;
     auto listeners = std::make_shared<EventList>();
-    listeners->AddListener([&] { ++rewards; });
+    listeners->Listen([&] { ++rewards; });
     type->operations.at("WatchVideoFunc")(controller, Argument(std::shared_ptr<const EventList>(listeners)));
     EXPECT_TRUE(controller._LoadingScreen->activeFlag());  // the flow started
     Seconds(4.1);

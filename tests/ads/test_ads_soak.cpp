@@ -80,7 +80,7 @@ class AdsSoakTest : public AdsFixture {
 public:
     AdsSoakTest()
         : AdsFixture(Hostile(), SdkClock::RealTime()),
-          scenes_(*this, [](EventList& list) { list.AddListener([] {}); }) {}
+          scenes_(*this, [](EventList& list) { list.Listen([] {}); }) {}
 
     // A frame of real time: the worker delivers whatever falls due meanwhile.
     void RealFrame() {
@@ -110,7 +110,7 @@ TEST_F(AdsSoakTest, RandomOutcomesNeverCrashAndLeaveNoSlotStuck) {
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
     EventList rewards;
     int earned = 0;
-    rewards.AddListener([&] { ++earned; });
+    rewards.Listen([&] { ++earned; });
 
     int sceneSwitches = 0;
     for (int frame = 0; frame < 10000; ++frame) {
@@ -217,7 +217,7 @@ struct SequenceCounts {
 SequenceCounts PlayHostileSequence(uint64_t seed) {
     AdsWorld world(HarshSdk(seed));
     int rewardsPaid = 0;
-    SoakScenes scenes(world, [&](EventList& list) { list.AddListener([&] { ++rewardsPaid; }); });
+    SoakScenes scenes(world, [&](EventList& list) { list.Listen([&] { ++rewardsPaid; }); });
     std::atomic<bool> online{true};
     world.ads.WatchNetwork([&] { return online.load(); });
     auto setOnline = [&](bool up) {
@@ -235,7 +235,7 @@ SequenceCounts PlayHostileSequence(uint64_t seed) {
     const AdEvent hostileEvents[] = {AdEvent::Loaded, AdEvent::FailedToLoad, AdEvent::Opening, AdEvent::Closed,
                                      AdEvent::RewardEarned, AdEvent::FailedToShow, AdEvent::Paid};
     EventList flowRewards;
-    flowRewards.AddListener([&] { ++rewardsPaid; });
+    flowRewards.Listen([&] { ++rewardsPaid; });
     counts.frames = 300 + static_cast<int>(random() % 300);
     for (int frame = 0; frame < counts.frames; ++frame) {
         if (chance(25)) {

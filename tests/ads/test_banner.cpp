@@ -183,7 +183,7 @@ TEST_F(BannerTest, EveryEdgeAndCornerAnchorPlacesTheBackgroundAsItsRowSays) {
 TEST_F(BannerTest, BannerEventsReachTheEventListsOnTheMainThreadAndAFailedLoadIsNotRetried) {
     int failed = 0;
     AdsController& controller = Controller();
-    controller.OnAdFailedToLoadEvent.AddListener([&] { ++failed; });
+    controller.OnAdFailedToLoadEvent.Listen([&] { ++failed; });
     ads.ScriptNextLoad(LoadOutcome::NoFill);  // the banner, first of the start-up requests
     Seconds(2.5);
     EXPECT_EQ(failed, 1);

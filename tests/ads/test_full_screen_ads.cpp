@@ -50,7 +50,7 @@ TEST_F(FullScreenAdsTest, AShowOnASlotNotReadyLogsAndRequestsItDuringTheNextFram
 TEST_F(FullScreenAdsTest, ClosingSlotOneRequestsSlotOneAgainInTheFrameTheCloseArrivesAndLeavesSlotTwo) {
     AdsController& controller = StartedController();
     int closed = 0;
-    controller.OnAdClosedEvent.AddListener([&] { ++closed; });
+    controller.OnAdClosedEvent.Listen([&] { ++closed; });
     const uint64_t first = controller.interstitial1->id(), second = controller.interstitial2->id();
     controller.ShowInterstitial1();
     ASSERT_TRUE(ads.IsFullScreenAdOpen());
@@ -115,7 +115,7 @@ TEST_P(RewardButtonTest, ShowsTheOverlayForThreeRealSecondsThenTheVideoAndHidesT
     int rewards = 0;
     SceneObject& object = engine.CreateObject("WatchButton");
     Button& button = object.Attach<Button>();
-    object.Attach<WatchVideo>().RewadFunction.AddListener([&] { ++rewards; });
+    object.Attach<WatchVideo>().RewadFunction.Listen([&] { ++rewards; });
     Frame();  // the button is wired on its first frame
     if (GetParam().paused) engine.SetTimeScale(0);
 
@@ -165,7 +165,7 @@ TEST_P(RewardButtonWithoutVideoTest, RequestsOnlyWhenTheSlotIsEmptyFailedOrExpir
     const RewardedAd* before = controller.rewardedAd.get();
     int rewards = 0;
     EventList listeners;
-    listeners.AddListener([&] { ++rewards; });
+    listeners.Listen([&] { ++rewards; });
 
     controller.WatchVideoFunc(listeners);
     EXPECT_FALSE(controller._LoadingScreen->activeFlag());
@@ -223,7 +223,7 @@ TEST_F(FullScreenAdsTest, ComingOnlineAfterAnOfflineStartRequestsEverySlotOnceAn
 
     int rewards = 0;
     EventList listeners;
-    listeners.AddListener([&] { ++rewards; });
+    listeners.Listen([&] { ++rewards; });
     controller.WatchVideoFunc(listeners);
     Seconds(4.1);
     CloseAd();
@@ -234,8 +234,8 @@ TEST_F(FullScreenAdsTest, TheLastFlowsListenersGetEveryLaterRewardFromAnyPath) {
     AdsController& controller = StartedController();
     int first = 0, second = 0;
     EventList a, b;
-    a.AddListener([&] { ++first; });
-    b.AddListener([&] { ++second; });
+    a.Listen([&] { ++first; });
+    b.Listen([&] { ++second; });
     controller.WatchVideoFunc(a);
     Seconds(4.1);
     CloseAd();
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WatchVideoAdTest,
 TEST_F(FullScreenAdsTest, ARewardedAdReplacedWhileOpenStillDeliversItsRewardAndClose) {
     AdsController& controller = StartedController();
     int rewards = 0;
-    controller.OnUserEarnedRewardEvent.AddListener([&] { ++rewards; });
+    controller.OnUserEarnedRewardEvent.Listen([&] { ++rewards; });
     controller.ShowRewaredVideo();
     ASSERT_TRUE(ads.IsFullScreenAdOpen());
     controller.ShowRewaredVideo();  // shown already: not ready, so a new one is requested
@@ -292,7 +292,7 @@ TEST_F(FullScreenAdsTest, ARewardedAdReplacedWhileOpenStillDeliversItsRewardAndC
 TEST_F(FullScreenAdsTest, AskingForAnOpenInterstitialNeverDestroysItAndItsCloseStillArrives) {
     AdsController& controller = StartedController();
     int closed = 0;
-    controller.OnAdClosedEvent.AddListener([&] { ++closed; });
+    controller.OnAdClosedEvent.Listen([&] { ++closed; });
     const uint64_t open = controller.interstitial2->id();
     controller.ShowInterstitial2();
     ASSERT_TRUE(ads.IsFullScreenAdOpen());
@@ -312,8 +312,8 @@ TEST_F(FullScreenAdsTest, OneShowPaysOneRewardToTheFlowThatShowedItEvenWhenTheEv
     AdsController& controller = StartedController();
     int first = 0, second = 0;
     EventList a, b;
-    a.AddListener([&] { ++first; });
-    b.AddListener([&] { ++second; });
+    a.Listen([&] { ++first; });
+    b.Listen([&] { ++second; });
 
     ads.ScriptNextEvent(AdEvent::RewardEarned, EventScript{3, std::chrono::milliseconds(0)});
     controller.WatchVideoFunc(a);
@@ -372,7 +372,7 @@ TEST_F(FullScreenAdsTest, TheGameIsSilentWhileAFullScreenAdIsOpenAndItsSoundCome
 TEST_F(FullScreenAdsTest, FailedToShowAndPaidEventsOfBothKindsOfSlotAreLoggedAndReachTheirLists) {
     AdsController& controller = StartedController();
     int failedToShow = 0;
-    controller.OnAdFailedToShowEvent.AddListener([&] { ++failedToShow; });
+    controller.OnAdFailedToShowEvent.Listen([&] { ++failedToShow; });
 
     controller.ShowInterstitial1();
     controller.interstitial2->Show();  // over the open ad: refused

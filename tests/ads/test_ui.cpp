@@ -88,7 +88,7 @@ TEST(ButtonTest, AClickRunsTheListenersOnlyWhileInteractableEnabledAndActive) {
     SceneObject& object = engine.CreateObject("Button");
     Button& button = object.Attach<Button>();
     int clicks = 0;
-    button.onClick.AddListener([&] { ++clicks; });
+    button.whenClicked.Listen([&] { ++clicks; });
     button.Click();
     button.interactable = false;
     button.Click();

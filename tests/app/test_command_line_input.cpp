@@ -32,7 +32,7 @@ struct CommandLineScene {
         p.x = r.x, p.y = r.y, p.width = r.width, p.height = r.height;
         o.Attach<Image>();
         Button& b = o.Attach<Button>();
-        b.onClick.AddListener([&clicks] { ++clicks; });
+        b.whenClicked.Listen([&clicks] { ++clicks; });
         return b;
     }
     void Run(int frames) {

@@ -30,7 +30,7 @@ TEST_F(GameWithAds, AnOpenAdStopsTheFramesWhileRealTimeWaitsGoOnAndTheRewardIsPa
     ASSERT_TRUE(controller && controller->isRewaredVideo());
     int rewards = 0;
     EventList listeners;
-    listeners.AddListener([&] { ++rewards; });
+    listeners.Listen([&] { ++rewards; });
     controller->WatchVideoFunc(listeners);
     while (!game.ads().IsFullScreenAdOpen()) Seconds(0.1);  // the overlay's 3 s, then the ad
 

@@ -12,7 +12,7 @@ constexpr const char* kPanel = "GUI/HUD/LevelCompletePanel";
 struct LevelWinPanel : DrivingScene {
     explicit LevelWinPanel(bool online = true) : DrivingScene(online) {
         Frames(240);  // the ads controller has started and loaded its slots
-        panel().nativeadsload.AddListener([this] { ++fired; });
+        panel().nativeadsload.Listen([this] { ++fired; });
     }
     InterstitalAdsLevelWin& panel() { return *Find(kPanel)->FindComponent<InterstitalAdsLevelWin>(); }
     bool Locked() {

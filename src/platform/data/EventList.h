@@ -26,8 +26,8 @@ public:
         std::string description;  // "Canvas/Play: LevelsGUI.LoadLevel(3)", for logs
     };
 
-    void AddListener(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); }
-    void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+    void Listen(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); }
+    void Listen(Listener listener) { listeners_.push_back(std::move(listener)); }
     void Invoke() const {
         for (const Listener& l : listeners_)
             if (Component* target = l.target.get()) (*l.operation)(*target, l.argument);

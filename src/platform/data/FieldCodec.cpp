@@ -150,7 +150,7 @@ void ReadValue(const nlohmann::json& j, EventList& out, LoadContext& ctx) {
             }
             if (std::holds_alternative<Ref<SceneObject>>(argument))
                 argument = Ref<SceneObject>(&ctx.ResolveOrFail(l["argument"]["object"].get<std::string>()));
-            out.AddListener({Ref<Component>(owner), op, argument, targetPath + ": " + operation});
+            out.Listen({Ref<Component>(owner), op, argument, targetPath + ": " + operation});
             ctx.pointer = saved;
         }});
     }

@@ -3,11 +3,11 @@
 #include "platform/data/ComponentRegistry.h"
 
 void Button::Describe(TypeBuilder<Button>& type) {
-    type.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable);
+    type.Field("whenClicked", &Button::whenClicked).Field("interactable", &Button::interactable);
 }
 
 void Button::Click() {
-    if (interactable && activeAndEnabled()) onClick.Invoke();
+    if (interactable && activeAndEnabled()) whenClicked.Invoke();
 }
 
 UiLook Button::look() const {

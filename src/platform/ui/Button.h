@@ -1,4 +1,4 @@
-// A retained UI button: a click (a finger pressed and lifted on it, as on phones) runs its onClick
+// A retained UI button: a click (a finger pressed and lifted on it, as on phones) runs its whenClicked
 // listeners while it is interactable, enabled and on an active object. It shows pressed while a
 // finger holds it and disabled while it is not interactable, through the Image on its object. A
 // button that is not interactable still keeps touches from what lies under it.
@@ -13,7 +13,7 @@ class TypeBuilder;
 
 class Button : public UiElement {
 public:
-    EventList onClick;
+    EventList whenClicked;
     bool interactable = true;
 
     static void Describe(TypeBuilder<Button>& type);

@@ -39,7 +39,7 @@ struct UiScene {
         SceneObject& o = AddElement(parent, name, Anchor::TopLeft, r);
         o.Attach<Image>();
         Button& b = o.Attach<Button>();
-        b.onClick.AddListener([clicks] { ++*clicks; });
+        b.whenClicked.Listen([clicks] { ++*clicks; });
         return b;
     }
     // A finger's touch in the next frame, at screen pixels from the top-left corner.

@@ -147,7 +147,7 @@ TEST(TouchRoutingTest, ASliderFollowsItsFingerAndReportsEachChange) {
     Slider& slider = s.AddElement(s.AddCanvas("C"), "S", Anchor::TopLeft, {100, 100, 400, 40}).Attach<Slider>();
     slider.maxValue = 10;
     int changes = 0;
-    slider.onValueChanged.AddListener([&] { ++changes; });
+    slider.onValueChanged.Listen([&] { ++changes; });
     s.Touch(0, 200, 120, TouchPhase::Down);
     s.Frame();
     EXPECT_FLOAT_EQ(slider.value, 2.5f);
