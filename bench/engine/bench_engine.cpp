@@ -2,28 +2,12 @@
 // driving scene from the data folder.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "app/Game.h"
 #include "app/ProcessState.h"
 #include "flow/LevelsGUI.h"
 #include "platform/audio/RecordingAudio.h"
 #include "platform/core/Engine.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,10 +39,10 @@ void FrameOver3000(benchmark::State& state) {
         }
     }
     for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // past the first frames
-    long before = g_allocations.load();
+    long before = AllocationCount();
     for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_FrameOver3000Components(benchmark::State& state) { FrameOver3000<Spinner>(state); }
@@ -87,10 +71,10 @@ void BM_DrivingSceneFrame(benchmark::State& state) {
     if (!game.LoadScene("1")) state.SkipWithError("the driving scene did not load");
     game.input().SetAxis("Vertical", 0.3f);
     game.RunFrames(600, 1.0f / 60.0f);  // ads loaded, van rolling
-    long before = g_allocations.load();
+    long before = AllocationCount();
     for (auto _ : state) game.engine().RunFrame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     ResetProcessState();
 }
 BENCHMARK(BM_DrivingSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);

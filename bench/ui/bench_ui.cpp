@@ -4,27 +4,11 @@
 // the TrueType atlas as the GL backend does before it uploads the vertices.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "app/Game.h"
 #include "app/ProcessState.h"
 #include "flow/LevelsGUI.h"
 #include "platform/ui/FontAtlas.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -64,7 +48,7 @@ void BM_DrivingHudUi(benchmark::State& state) {
     hud.Hold(TouchPhase::Hold);
     hud.game.RunFrames(1, 1.0f / 60.0f);
     FontAtlas font = FontAtlas::Load(hud.game.files().Read("fonts/DejaVuSans-Bold.ttf"));
-    long before = g_allocations.load();
+    long before = AllocationCount();
     size_t glyphs = 0;
     for (auto _ : state) {
         hud.game.ui().OnGuiBegin();
@@ -76,7 +60,7 @@ void BM_DrivingHudUi(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(glyphs);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["draws"] = static_cast<double>(hud.game.ui().drawList().draws().size());
 }
 BENCHMARK(BM_DrivingHudUi)->Unit(benchmark::kMicrosecond);
