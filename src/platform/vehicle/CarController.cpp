@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -14,11 +15,28 @@ void CarController::Describe(TypeBuilder<CarController>& type) {
     type.Field("mobileControls", &CarController::mobileControls)
         .Field("steeringWheel", &CarController::steeringWheel)
         .Field("tiltSteering", &CarController::tiltSteering)
-        .Field("topSpeed", &CarController::topSpeed);
+        .Field("topSpeed", &CarController::topSpeed)
+        .Field("wheelFL", &CarController::wheelFL)
+        .Field("wheelFR", &CarController::wheelFR)
+        .Field("wheelRL", &CarController::wheelRL)
+        .Field("wheelRR", &CarController::wheelRR);
 }
 
 CarController::CarController() = default;
 CarController::~CarController() = default;
+
+namespace {
+// The visual wheels in the order of WheelPosition.
+std::array<SceneObject*, 4> VisualWheels(const CarController& car) {
+    return {car.wheelFL.get(), car.wheelFR.get(), car.wheelRL.get(), car.wheelRR.get()};
+}
+}  // namespace
+
+void CarController::OnFirstFrame() {
+    std::array<SceneObject*, 4> wheels = VisualWheels(*this);
+    for (size_t i = 0; i < wheels.size(); ++i)
+        if (wheels[i]) wheelRestRotations_[i] = wheels[i]->transform().localRotation();
+}
 
 void CarController::OnDisabled() {
     vehicle_.reset();
@@ -60,4 +78,24 @@ void CarController::OnPhysicsStep() {
     vehicle_->FixedStep(Time::physicsStep());
     steeringWheel = vehicle_->steeringWheel;  // tilt steering clears it
     speed = vehicle_->speed;
+}
+
+// The physics wheel's pose holds the body's rotation, then the steering, then the spin about the
+// axle; taken into the visual wheel's parent space it goes before the model's rest rotation.
+void CarController::OnFrame() {
+    if (!vehicle_) return;
+    std::array<SceneObject*, 4> wheels = VisualWheels(*this);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        if (!wheels[i]) continue;
+        std::optional<WheelState> state = vehicle_->WheelStateOf(static_cast<WheelPosition>(i));
+        if (!state) continue;
+        Transform& t = wheels[i]->transform();
+        const Transform* parent = t.parent();
+        Quat turn = parent ? parent->rotation().Inverse() * state->pose.rotation : state->pose.rotation;
+        t.SetLocalRotation(turn * wheelRestRotations_[i]);
+        Vec3 centre = parent ? parent->WorldToLocalPoint(state->pose.position) : state->pose.position;
+        Vec3 at = t.localPosition();
+        at.y = centre.y;  // the suspension moves the wheel up and down; it stays on its axle
+        t.SetLocalPosition(at);
+    }
 }

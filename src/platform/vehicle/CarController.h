@@ -5,11 +5,17 @@
 // Controls: axis "Vertical" (throttle forward, brake back), "Horizontal" (keys), buttons
 // "Throttle", "Brake" (the on-screen pedals), "Handbrake", "SteerLeft", "SteerRight", the device
 // tilt and `onScreenWheelAngle`.
+// Visual wheels: `wheelFL` ... `wheelRR` name the drawn wheel objects (children of the van). Each
+// frame they roll with their physics wheel's spin, the front ones turn by its steering angle, and
+// each rides at its wheel's suspension height; their rest rotation (the model's axis) is kept.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInputSource.h"
 
@@ -26,13 +32,16 @@ public:
     bool tiltSteering = false;
     float topSpeed = 25;            // m/s
     float onScreenWheelAngle = 0;   // degrees, set by the on-screen steering wheel
+    Ref<SceneObject> wheelFL, wheelFR, wheelRL, wheelRR;  // the drawn wheels; none is required
 
     static void Describe(TypeBuilder<CarController>& type);
 
     CarController();
     ~CarController() override;
 
+    void OnFirstFrame() override;
     void OnPhysicsStep() override;
+    void OnFrame() override;
     void OnDisabled() override;
     int gear() const { return vehicle_ ? vehicle_->Gear() : 0; }
     float engineRpm() const { return vehicle_ ? vehicle_->EngineRpm() : 0; }
@@ -40,4 +49,5 @@ public:
 private:
     void ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) override;
     std::unique_ptr<VehicleController> vehicle_;
+    std::array<Quat, 4> wheelRestRotations_{};  // in the order of WheelPosition
 };

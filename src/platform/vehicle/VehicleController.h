@@ -44,6 +44,7 @@ public:
     bool IsReversing() const { return reversing_; }
     BodyId Body() const { return body_; }
     WheelId Wheel(WheelPosition position) const { return wheels_[position]; }
+    std::optional<WheelState> WheelStateOf(WheelPosition position) const { return world_.Wheel(wheels_[position]); }
 
 private:
     void ReadInput();
