@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Lays out the driving scene's world and writes it as two prefabs:
-  data/prefabs/Town.prefab.json    streets on a grid with crossroads, lane markings and pavements;
+  data/prefabs/Town.prefab.json    streets on a grid with crossroads, the outer ring's corners rounded
+                                   into bends, lane markings and pavements;
                                    blocks of buildings (windows, doors, roofs), parks, a car park,
                                    trees, street lamps that light at night; the off-road area with
                                    hills and a curved dirt track; walls round the world; the sun
@@ -11,7 +12,7 @@
 Every drawn thing that stands up carries a collider of its own size. Run from the repository root:
     python3 tools/town_layout.py
 It prints each level's route length and checks the rules the levels keep (pick-ups apart, no pad
-on a traffic lane the van arrives in, longer routes as the levels go up)."""
+on a traffic lane the van arrives in or on a bend, longer routes as the levels go up)."""
 import heapq
 import json
 import math
@@ -31,6 +32,12 @@ TRACK_CENTRE, TRACK_RX, TRACK_RZ, TRACK_WIDTH = (-240.0, 35.0), 55.0, 115.0, 9.0
 TRACK_STEP = 15  # degrees between track nodes
 TRACK_ENTRY = 37.5  # the track angles where the two dirt roads meet it (z = -35 and z = 105)
 WORLD = (-335.0, 170.0, -135.0, 205.0)  # min x, max x, min z, max z inside the walls
+# The outer ring's four corners are rounded: arcs of this radius on the street's axis, drawn as
+# short straight pieces, driven by the traffic and the level routes through points on the arc.
+CURVE_RADIUS = 25.0
+CURVE_PIECE = 5  # degrees of arc per drawn piece of road
+CURVE_NODE = 15    # degrees of arc between the points a car or a route steers through
+ROUNDED_CORNERS = [(XS[0], ZS[0]), (XS[-1], ZS[0]), (XS[0], ZS[-1]), (XS[-1], ZS[-1])]
 
 objects = []  # the town's objects, in scene order
 materials = {}
@@ -108,35 +115,99 @@ def flat(name, centre, size_x, size_z, mat, y, yaw=0):
 
 # ---- Streets -------------------------------------------------------------------------------
 
+def corner_arc(corner):
+    """The arc that rounds an outer corner: its centre, inside the corner block, and the angles
+    (radians, x = cos, z = sin) where it leaves the north-south street and meets the east-west one."""
+    cx, cz = corner
+    sx = 1 if cx == XS[0] else -1
+    sz = 1 if cz == ZS[0] else -1
+    centre = (cx + sx * CURVE_RADIUS, cz + sz * CURVE_RADIUS)
+    return centre, math.atan2(0, -sx), math.atan2(-sz, 0)
+
+
+def arc_pieces(name, corner, width, mat, y):
+    """A band of the given width along a rounded corner, in pieces whose outer corners meet: no gaps
+    at the outside of the bend; at the inside, where the pieces overlap, they are one material."""
+    (ox, oz), start, end = corner_arc(corner)
+    sweep = (end - start + math.pi) % (2 * math.pi) - math.pi
+    count = int(round(abs(math.degrees(sweep)) / CURVE_PIECE))
+    step = sweep / count
+    length = 2 * (CURVE_RADIUS + width / 2) * math.tan(abs(step) / 2) + 0.02
+    pieces = []
+    for k in range(count):
+        a = start + step * (k + 0.5)
+        pieces.append(flat("%s_%d" % (name, k), (ox + CURVE_RADIUS * math.cos(a), oz + CURVE_RADIUS * math.sin(a)),
+                           width, length, mat, y, -math.degrees(a)))
+    return pieces
+
+
+def arc_dashes(corner, first):
+    """The dashed centre line round a rounded corner, 3 m dashes 8 m apart as on the straights."""
+    (ox, oz), start, end = corner_arc(corner)
+    sweep = (end - start + math.pi) % (2 * math.pi) - math.pi
+    out, n, s = [], first, 2.5
+    while s + 3 < CURVE_RADIUS * abs(sweep) - 2:
+        a = start + math.copysign((s + 1.5) / CURVE_RADIUS, sweep)
+        out.append(flat("Dash%d" % n, (ox + CURVE_RADIUS * math.cos(a), oz + CURVE_RADIUS * math.sin(a)),
+                        0.3, 3, MARKING, 0.09, -math.degrees(a)))
+        n += 1
+        s += 8
+    return out
+
+
+def street_span(fixed, ends, along_x):
+    """Where a street's carriageway runs between its two ends: to the kerb of the crossing street, or
+    to the start of the bend at a rounded corner."""
+    lo, hi = ends
+    corner = (lambda c: (c, fixed)) if along_x else (lambda c: (fixed, c))
+    lo = lo + CURVE_RADIUS if corner(lo) in ROUNDED_CORNERS else lo - ROAD / 2 - PAVEMENT
+    hi = hi - CURVE_RADIUS if corner(hi) in ROUNDED_CORNERS else hi + ROAD / 2 + PAVEMENT
+    return lo, hi
+
+
+def dash_span(fixed, a, b, along_x):
+    """Where the centre line's dashes run between two crossroads (or a crossroads and a bend)."""
+    corner = (lambda c: (c, fixed)) if along_x else (lambda c: (fixed, c))
+    lo = a + (CURVE_RADIUS + 2 if corner(a) in ROUNDED_CORNERS else ROAD / 2 + 4)
+    hi = b - (CURVE_RADIUS + 5 if corner(b) in ROUNDED_CORNERS else ROAD / 2 + 4)
+    return lo, hi
+
+
 def streets():
     objects.append(obj("Ground", (0, 0, 0), (800, 1, 800), components=[
         {"type": "BoxVolume", "size": [1, 1, 1], "center": [0, -0.5, 0], "friction": 0.9}, drawn("plane", GROUND)]))
     roads, marks = [], []
-    x0, x1, z0, z1 = XS[0], XS[-1], ZS[0], ZS[-1]
     for x in XS:
-        length = z1 - z0 + ROAD + 2 * PAVEMENT
-        roads.append(flat("PavementNS%d" % x, (x, (z0 + z1) / 2), ROAD + 2 * PAVEMENT, length, PAVEMENT_MAT, 0.03))
-        roads.append(flat("RoadNS%d" % x, (x, (z0 + z1) / 2), ROAD, length, ROAD_MAT, 0.06))
+        lo, hi = street_span(x, (ZS[0], ZS[-1]), False)
+        roads.append(flat("PavementNS%d" % x, (x, (lo + hi) / 2), ROAD + 2 * PAVEMENT, hi - lo, PAVEMENT_MAT, 0.03))
+        roads.append(flat("RoadNS%d" % x, (x, (lo + hi) / 2), ROAD, hi - lo, ROAD_MAT, 0.06))
     for z in ZS:
-        length = x1 - x0 + ROAD + 2 * PAVEMENT
-        roads.append(flat("PavementEW%d" % z, ((x0 + x1) / 2, z), length, ROAD + 2 * PAVEMENT, PAVEMENT_MAT, 0.03))
-        roads.append(flat("RoadEW%d" % z, ((x0 + x1) / 2, z), length, ROAD, ROAD_MAT, 0.06))
-    # Dashed centre lines between the crossroads.
+        lo, hi = street_span(z, (XS[0], XS[-1]), True)
+        roads.append(flat("PavementEW%d" % z, ((lo + hi) / 2, z), hi - lo, ROAD + 2 * PAVEMENT, PAVEMENT_MAT, 0.03))
+        roads.append(flat("RoadEW%d" % z, ((lo + hi) / 2, z), hi - lo, ROAD, ROAD_MAT, 0.06))
+    for k, corner in enumerate(ROUNDED_CORNERS):
+        roads += arc_pieces("PavementBend%d" % k, corner, ROAD + 2 * PAVEMENT, PAVEMENT_MAT, 0.03)
+        roads += arc_pieces("RoadBend%d" % k, corner, ROAD, ROAD_MAT, 0.06)
+    # Dashed centre lines between the crossroads and round the bends.
     n = 0
     for x in XS:
         for za, zb in zip(ZS, ZS[1:]):
-            z = za + ROAD / 2 + 4
-            while z < zb - ROAD / 2 - 4:
+            z, end = dash_span(x, za, zb, False)
+            while z < end:
                 marks.append(flat("Dash%d" % n, (x, z + 1.5), 0.3, 3, MARKING, 0.09))
                 n += 1
                 z += 8
     for z in ZS:
         for xa, xb in zip(XS, XS[1:]):
-            x = xa + ROAD / 2 + 4
-            while x < xb - ROAD / 2 - 4:
+            x, end = dash_span(z, xa, xb, True)
+            while x < end:
                 marks.append(flat("Dash%d" % n, (x + 1.5, z), 3, 0.3, MARKING, 0.09))
                 n += 1
                 x += 8
+    for corner in ROUNDED_CORNERS:
+        bend = arc_dashes(corner, n)
+        marks += bend
+        n += len(bend)
     objects.append(obj("Streets", (0, 0, 0), children=roads + [obj("LaneMarkings", (0, 0, 0), children=marks)]))
 
 
@@ -191,6 +262,10 @@ def car_body(paint):
             obj("Windscreen", (0, 1.3, 0.82), (1.5, 0.45, 0.05), rotation=[-25, 0, 0], components=[drawn("box", CAR_GLASS)])]
 
 
+# How far the building at a rounded corner stands back from the block's corner along each street.
+CORNER_BACK = math.ceil((CURVE_RADIUS - SETBACK) * (1 - math.sqrt(0.5)))
+
+
 def blocks():
     out, greenery = [], []
     n_building = n_tree = 0
@@ -225,6 +300,11 @@ def blocks():
                     bx0 = x1 - w
                 if qb == 1:
                     bz0 = z1 - d
+                if (XS[i + qa], ZS[j + qb]) in ROUNDED_CORNERS:
+                    # Back from the bend: the building's corner a metre inside the pavement's arc.
+                    w, d = w - CORNER_BACK, d - CORNER_BACK
+                    bx0 = x0 + CORNER_BACK if qa == 0 else x1 - CORNER_BACK - w
+                    bz0 = z0 + CORNER_BACK if qb == 0 else z1 - CORNER_BACK - d
                 front = (180 if qb == 0 else 0) if random.random() < 0.5 else (270 if qa == 0 else 90)
                 n_building += 1
                 height = random.choice([6.5, 9.5, 9.5, 13, 16.5, 20])
@@ -331,16 +411,25 @@ traffic_lanes = []  # (axis, fixed coordinate, from, to, heading) of every traff
 
 def loop_nodes(i, j):
     """Clockwise round block (i, j) seen from above: north side east, east side south, and so on.
-    Each side: a node just past the corner, one midway and one just before the next corner."""
+    Each side: a node just past the corner, one midway and one just before the next corner; a
+    rounded corner has the points of its bend instead of the two next to it."""
     x0, x1, z0, z1 = XS[i] + LANE, XS[i + 1] - LANE, ZS[j] + LANE, ZS[j + 1] - LANE
     cut = 7
     corners = [(x0, z1), (x1, z1), (x1, z0), (x0, z0)]
+    streets = [(XS[i], ZS[j + 1]), (XS[i + 1], ZS[j + 1]), (XS[i + 1], ZS[j]), (XS[i], ZS[j])]
     nodes = []
     for k in range(4):
         (ax, az), (bx, bz) = corners[k], corners[(k + 1) % 4]
         length = math.hypot(bx - ax, bz - az)
         dx, dz = (bx - ax) / length, (bz - az) / length
-        nodes += [(ax + dx * cut, az + dz * cut), ((ax + bx) / 2, (az + bz) / 2), (bx - dx * cut, bz - dz * cut)]
+        if streets[k] not in ROUNDED_CORNERS:
+            nodes.append((ax + dx * cut, az + dz * cut))
+        nodes.append(((ax + bx) / 2, (az + bz) / 2))
+        b = streets[(k + 1) % 4]
+        if b in ROUNDED_CORNERS:
+            nodes += bend_points(streets[k], b, streets[(k + 2) % 4], LANE)
+        else:
+            nodes.append((bx - dx * cut, bz - dz * cut))
     traffic_lanes.extend([("z", z1, x0, x1, 90), ("x", x1, z0, z1, 180), ("z", z0, x0, x1, 270), ("x", x0, z0, z1, 0)])
     return nodes
 
@@ -484,11 +573,36 @@ def point_on(edge, fraction):
     return (ax + (bx - ax) * fraction, az + (bz - az) * fraction)
 
 
+def bend_points(p, n, q, lane):
+    """Points round the rounded corner n, coming from p and going on to q, `lane` metres right of the
+    street's axis: from where the bend leaves the street from p to where it meets the one to q."""
+    centre, _, _ = corner_arc(n)
+
+    def lane_point(towards, h):
+        d = math.dist(n, towards)
+        r = right_of(h)
+        return (n[0] + (towards[0] - n[0]) / d * CURVE_RADIUS + r[0] * lane,
+                n[1] + (towards[1] - n[1]) / d * CURVE_RADIUS + r[1] * lane)
+
+    a = lane_point(p, heading(p, n))
+    b = lane_point(q, heading(n, q))
+    radius = math.dist(centre, a)
+    start = math.atan2(a[1] - centre[1], a[0] - centre[0])
+    sweep = (math.atan2(b[1] - centre[1], b[0] - centre[0]) - start + math.pi) % (2 * math.pi) - math.pi
+    count = int(round(abs(math.degrees(sweep)) / CURVE_NODE))
+    return [(centre[0] + radius * math.cos(start + sweep * k / count), centre[1] + radius * math.sin(start + sweep * k / count))
+            for k in range(count + 1)]
+
+
 def lane_waypoints(path, lane=LANE):
-    """Waypoints in the right-hand lane through the nodes of `path` (the first and last left out)."""
+    """Waypoints in the right-hand lane through the nodes of `path` (the first and last left out);
+    round a rounded corner, the points of its bend."""
     points = []
     for prev, node, nxt in zip(path, path[1:], path[2:]):
         p, n, q = node_position(prev), node_position(node), node_position(nxt)
+        if n in ROUNDED_CORNERS and node[0] == "g":
+            points += bend_points(p, n, q, lane)
+            continue
         h_in, h_out = heading(p, n), heading(n, q)
         r_in, r_out = right_of(h_in), right_of(h_out)
         turn = abs((h_in - h_out + 180) % 360 - 180)
@@ -518,7 +632,7 @@ LEVELS = {
     8: ((grid(1, 4), grid(2, 4), 0.5), (grid(2, 3), grid(3, 3), 0.4), 2, (grid(2, 3), grid(2, 4))),
     9: ((track(12), track(13), 0.5), (track(20), track(21), 0.5), 2, (track(4), track(5))),
     10: ((grid(3, 0), grid(4, 0), 0.5), (grid(4, 1), grid(4, 2), 0.5), 1, (grid(3, 0), grid(3, 1))),
-    11: ((grid(0, 0), grid(1, 0), 0.3), (track(8), track(9), 0.5), 2, (grid(1, 1), grid(0, 1))),
+    11: ((grid(0, 0), grid(1, 0), 0.55), (track(8), track(9), 0.5), 2, (grid(1, 1), grid(0, 1))),
     12: ((grid(0, 4), grid(1, 4), 0.5), (grid(0, 1), grid(0, 2), 0.5), 2, (grid(2, 3), grid(2, 4))),
     13: ((grid(2, 3), grid(2, 4), 0.5), (grid(1, 3), grid(1, 4), 0.5), 2, (grid(2, 2), grid(2, 3))),
     14: ((grid(0, 3), grid(0, 4), 0.5), (track(1), track(2), 0.5), 2, (grid(1, 3), grid(2, 3))),
@@ -592,6 +706,9 @@ def traffic_edges():
     return sides
 
 
+PAD_HALF = 5  # half the side of a pick-up or drop pad
+
+
 def levels():
     groups, lengths, picks = [], {}, {}
     for n, plan in LEVELS.items():
@@ -614,6 +731,8 @@ def levels():
         for what, point, h in (("pick-up", pick, arrive_heading), ("drop", drop, drop_heading)):
             if on_traffic_lane(point, h):
                 raise SystemExit("level %d: the %s point stands in a traffic lane the van arrives in" % (n, what))
+            if any(math.dist(point, c) < CURVE_RADIUS + PAD_HALF for c in ROUNDED_CORNERS):
+                raise SystemExit("level %d: the %s point stands on a bend" % (n, what))
         # Passengers wait on the pavement to the van's right.
         r = right_of(arrive_heading)
         f = (math.sin(math.radians(arrive_heading)), math.cos(math.radians(arrive_heading)))
