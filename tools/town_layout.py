@@ -116,22 +116,23 @@ def flat(name, centre, size_x, size_z, mat, y, yaw=0):
 # ---- Streets -------------------------------------------------------------------------------
 
 def corner_arc(corner):
-    """The arc that rounds an outer corner: its centre, inside the corner block, and the angles
-    (radians, x = cos, z = sin) where it leaves the north-south street and meets the east-west one."""
+    """The arc that rounds an outer corner: its centre, inside the corner block, the angle (radians,
+    x = cos, z = sin) where it leaves the north-south street, and its signed sweep (a quarter turn)
+    to where it meets the east-west one."""
     cx, cz = corner
     sx = 1 if cx == XS[0] else -1
     sz = 1 if cz == ZS[0] else -1
     centre = (cx + sx * CURVE_RADIUS, cz + sz * CURVE_RADIUS)
-    return centre, math.atan2(0, -sx), math.atan2(-sz, 0)
+    return centre, math.atan2(0, -sx), math.copysign(math.pi / 2, sx * sz)
 
 
 def arc_pieces(name, corner, width, mat, y):
     """A band of the given width along a rounded corner, in pieces whose outer corners meet: no gaps
     at the outside of the bend; at the inside, where the pieces overlap, they are one material."""
-    (ox, oz), start, end = corner_arc(corner)
-    sweep = (end - start + math.pi) % (2 * math.pi) - math.pi
+    (ox, oz), start, sweep = corner_arc(corner)
     count = int(round(abs(math.degrees(sweep)) / CURVE_PIECE))
     step = sweep / count
+    # Outer corners of neighbouring pieces meet (2 cm more, so no hairline shows between them).
     length = 2 * (CURVE_RADIUS + width / 2) * math.tan(abs(step) / 2) + 0.02
     pieces = []
     for k in range(count):
@@ -143,8 +144,7 @@ def arc_pieces(name, corner, width, mat, y):
 
 def arc_dashes(corner, first):
     """The dashed centre line round a rounded corner, 3 m dashes 8 m apart as on the straights."""
-    (ox, oz), start, end = corner_arc(corner)
-    sweep = (end - start + math.pi) % (2 * math.pi) - math.pi
+    (ox, oz), start, sweep = corner_arc(corner)
     out, n, s = [], first, 2.5
     while s + 3 < CURVE_RADIUS * abs(sweep) - 2:
         a = start + math.copysign((s + 1.5) / CURVE_RADIUS, sweep)
@@ -416,18 +416,18 @@ def loop_nodes(i, j):
     x0, x1, z0, z1 = XS[i] + LANE, XS[i + 1] - LANE, ZS[j] + LANE, ZS[j + 1] - LANE
     cut = 7
     corners = [(x0, z1), (x1, z1), (x1, z0), (x0, z0)]
-    streets = [(XS[i], ZS[j + 1]), (XS[i + 1], ZS[j + 1]), (XS[i + 1], ZS[j]), (XS[i], ZS[j])]
+    crossings = [(XS[i], ZS[j + 1]), (XS[i + 1], ZS[j + 1]), (XS[i + 1], ZS[j]), (XS[i], ZS[j])]  # on the axes
     nodes = []
     for k in range(4):
         (ax, az), (bx, bz) = corners[k], corners[(k + 1) % 4]
         length = math.hypot(bx - ax, bz - az)
         dx, dz = (bx - ax) / length, (bz - az) / length
-        if streets[k] not in ROUNDED_CORNERS:
+        if crossings[k] not in ROUNDED_CORNERS:
             nodes.append((ax + dx * cut, az + dz * cut))
         nodes.append(((ax + bx) / 2, (az + bz) / 2))
-        b = streets[(k + 1) % 4]
+        b = crossings[(k + 1) % 4]
         if b in ROUNDED_CORNERS:
-            nodes += bend_points(streets[k], b, streets[(k + 2) % 4], LANE)
+            nodes += bend_points(crossings[k], b, crossings[(k + 2) % 4], LANE)
         else:
             nodes.append((bx - dx * cut, bz - dz * cut))
     traffic_lanes.extend([("z", z1, x0, x1, 90), ("x", x1, z0, z1, 180), ("z", z0, x0, x1, 270), ("x", x0, z0, z1, 0)])
@@ -576,7 +576,7 @@ def point_on(edge, fraction):
 def bend_points(p, n, q, lane):
     """Points round the rounded corner n, coming from p and going on to q, `lane` metres right of the
     street's axis: from where the bend leaves the street from p to where it meets the one to q."""
-    centre, _, _ = corner_arc(n)
+    centre = corner_arc(n)[0]
 
     def lane_point(towards, h):
         d = math.dist(n, towards)
@@ -590,8 +590,8 @@ def bend_points(p, n, q, lane):
     start = math.atan2(a[1] - centre[1], a[0] - centre[0])
     sweep = (math.atan2(b[1] - centre[1], b[0] - centre[0]) - start + math.pi) % (2 * math.pi) - math.pi
     count = int(round(abs(math.degrees(sweep)) / CURVE_NODE))
-    return [(centre[0] + radius * math.cos(start + sweep * k / count), centre[1] + radius * math.sin(start + sweep * k / count))
-            for k in range(count + 1)]
+    angles = [start + sweep * k / count for k in range(count + 1)]
+    return [(centre[0] + radius * math.cos(a), centre[1] + radius * math.sin(a)) for a in angles]
 
 
 def lane_waypoints(path, lane=LANE):
