@@ -48,6 +48,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/ModelFile.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/TextureFile.h"
@@ -126,4 +127,5 @@ void RegisterGameAssets(Assets& assets) {
     assets.RegisterKind<AudioClip>(LoadAudioClip);
     assets.RegisterKind<Material>(LoadMaterialFile);
     assets.RegisterKind<Texture>(LoadTextureFile);
+    assets.RegisterKind<Model>(LoadModelFile);
 }

@@ -1,9 +1,15 @@
-// Draws a primitive mesh with a material. `baseMaterial` comes from the data and may be used by
-// many renderers; material() gives this renderer its own copy on first use, so recolouring one
-// object never changes another.
+// Draws a mesh with a material: one of the built-in meshes or a model file (Model.h).
+// `baseMaterial` comes from the data and may be used by many renderers; material() gives this
+// renderer its own copy on first use, so recolouring one object never changes another. A model's
+// parts take the material's colour and glow where their paint mask says so.
+//
+// Far away an object may be drawn in a simpler form: under `farShare` of the screen's height it
+// shows `farMesh` instead ("none": nothing at all); with no far mesh it keeps its own form. Every
+// object under a few pixels is left out either way.
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -11,10 +17,32 @@
 
 template <class T>
 class TypeBuilder;
+struct LoadContext;
+class Model;
+
+// A built-in mesh by name (box, sphere, cylinder, capsule, plane) or a model file under the data
+// folder by path ("models/van.glb", also .gltf), read with the scene data and shared through the
+// asset cache by every object that names it.
+struct MeshChoice {
+    std::string name;
+    std::shared_ptr<const Model> model;  // set for a model file
+
+    MeshChoice() = default;
+    // Code may name a built-in mesh as scene data does: drawer.mesh = "sphere".
+    MeshChoice(std::string name_, std::shared_ptr<const Model> model_ = nullptr)
+        : name(std::move(name_)), model(std::move(model_)) {}
+    MeshChoice(const char* name_) : name(name_) {}
+
+    static bool NamesModelFile(const std::string& name);
+};
+// A model file that cannot be read is a data error naming the file and the JSON path.
+void ReadValue(const nlohmann::json& j, MeshChoice& out, LoadContext& ctx);
 
 class MeshDrawer : public Component {
 public:
-    std::string mesh = "box";  // box, sphere, cylinder, capsule, plane
+    MeshChoice mesh{"box"};
+    MeshChoice farMesh;       // empty: the same form at every distance
+    float farShare = 0.03f;   // of the screen's height, under which farMesh is drawn
     std::shared_ptr<Material> baseMaterial;
     bool mapOnly = false;  // drawn only in the minimap (the van marker)
 

@@ -1,10 +1,12 @@
 // Field tables and the small behaviours of Camera, Light and Animator.
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Model.h"
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
     type.Field("fieldOfView", &Camera::fieldOfView).Field("depth", &Camera::depth);
@@ -29,8 +31,22 @@ void Light::OnCreate() {
 void Animator::Describe(TypeBuilder<Animator>&) {}
 
 void Animator::SetFlag(std::string_view name, bool value) {
-    if (auto it = parameters.find(name); it != parameters.end()) it->second = value;
+    auto it = parameters.find(name);
+    if (it != parameters.end() && it->second == value) return;
+    if (it != parameters.end()) it->second = value;
     else parameters.emplace(std::string(name), value);
+    ++flagChanges_;
+    changedAt_ = Time::time();
+}
+
+double Animator::sinceFlagsChanged() const { return Time::time() - changedAt_; }
+
+int Animator::ClipFor(const Model& model) const {
+    if (chosen_.model == &model && chosen_.flagChanges == flagChanges_) return chosen_.clip;
+    chosen_ = {&model, flagChanges_, -1};
+    for (const auto& [name, on] : parameters)
+        if (on && (chosen_.clip = model.FindClip(name)) >= 0) break;
+    return chosen_.clip;
 }
 
 bool Animator::Flag(std::string_view name) const {

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
+#include "../render/GltfFixture.h"
 #include "AllocationCounter.h"
 #include "RenderedFrame.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/ModelFile.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
 #include "platform/vehicle/CarController.h"
@@ -77,6 +79,29 @@ TEST_P(GlRender, DrawsLitObjectsWhereTheCameraSeesThemOverTheSky) {
     RenderedFrame lit = RenderedFrame::Capture(engine, *renderer);
     Rgb top = lit.AtWorld({-2.5f, -1.25f, 7}), front = lit.AtWorld({-2.5f, -2, 6.25f});
     EXPECT_GT(top.r, front.r + 10) << "top " << Describe(top) << ", front " << Describe(front);
+}
+
+TEST_P(GlRender, AModelShowsItsOwnColoursAndThePaintWhereMaskedAllInOneCallPerMesh) {
+    auto square = LoadModelFile({"models/square.glb", HalfPaintedSquare().Glb()});
+    auto paint = std::make_shared<Material>();
+    paint->color = {0.9f, 0.1f, 0.1f, 1};
+    paint->emission = {0, 0, 0.8f, 1};
+    paint->EnableKeyword("_EMISSION");
+    for (float x : {0.0f, 3.0f}) {
+        SceneObject& object = engine.CreateObject("Square");
+        object.transform().SetPosition({x, 0, 6});
+        auto& drawer = object.Attach<MeshDrawer>();
+        drawer.mesh = MeshChoice("models/square.glb", square);
+        drawer.baseMaterial = paint;
+    }
+    RenderedFrame frame = RenderedFrame::Capture(engine, *renderer, "model.png");
+    ASSERT_FALSE(frame.empty());
+    // The painted half, at glTF +X, shows on the left in red with the blue glow; the green half,
+    // at glTF -X, on the right in its own colour without glow.
+    Rgb painted = frame.AtWorld({-0.5f, 0, 6}), own = frame.AtWorld({0.5f, 0, 6});
+    EXPECT_TRUE(painted.r > 120 && painted.g < 60 && painted.b > 150) << Describe(painted);
+    EXPECT_TRUE(own.g > 120 && own.r < 60 && own.b < 60) << Describe(own);
+    EXPECT_EQ(renderer->lastDrawCalls(), 2) << "two squares: one call for the view, one for the shadows";
 }
 
 TEST_P(GlRender, TheHudShowsTheVanReadoutOnlyWithAVan) {

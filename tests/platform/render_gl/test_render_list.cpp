@@ -3,11 +3,14 @@
 
 #include <cmath>
 
+#include "../render/GltfFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/ModelFile.h"
 #include "platform/render/gl/RenderList.h"
 #include "platform/vehicle/CarController.h"
 
@@ -115,7 +118,7 @@ TEST(DrawnObjects, EnabledRenderersOnActiveObjectsWithTheColourTheyDraw) {
     list.Collect(engine, 1);
 
     ASSERT_EQ(list.items().size(), 3u);
-    EXPECT_EQ(list.items()[0].mesh, PrimitiveMesh::Sphere);
+    EXPECT_EQ(list.items()[0].mesh, static_cast<uint32_t>(PrimitiveMesh::Sphere));
     EXPECT_EQ(list.items()[0].color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(list.items()[1].color, (Color{0, 0, 1, 1})) << "the own copy is drawn";
     EXPECT_EQ(red->color, (Color{1, 0, 0, 1}));
@@ -230,6 +233,89 @@ TEST(DrawnObjects, AnUnknownMeshIsSkippedWithOneWarning) {
     EXPECT_EQ(list.items().size(), 1u);
     EXPECT_EQ(log.Count("'teapot'"), 1);
     EXPECT_TRUE(log.Contains("'teapot'", LogLevel::Warning));
+}
+
+TEST(DrawnModels, EachPartIsAnItemInTheMeshTableCulledByTheModelsSphere) {
+    Engine engine;
+    engine.CreateObject("Eye").Attach<Camera>();
+    auto figure = LoadModelFile({"models/figure.glb", WalkingFigure().Glb()});
+    for (float x : {-3.0f, 3.0f}) {
+        SceneObject& object = engine.CreateObject("Figure");
+        object.transform().SetPosition({x, 0, 10});
+        object.Attach<MeshDrawer>().mesh = MeshChoice("models/figure.glb", figure);
+    }
+    engine.CreateObject("Box").Attach<MeshDrawer>();
+    RenderList list;
+    list.Collect(engine, 1);
+    ASSERT_EQ(list.models().size(), 1u) << "both objects share the model's meshes";
+    EXPECT_EQ(list.models()[0].firstMesh, static_cast<uint32_t>(kPrimitiveMeshCount));
+    EXPECT_EQ(list.meshCount(), kPrimitiveMeshCount + figure->parts.size());
+    ASSERT_EQ(list.items().size(), 2 * figure->parts.size() + 1);
+    const DrawItem& body = list.items()[0];
+    EXPECT_EQ(body.mesh, list.models()[0].firstMesh);
+    ExpectNear(body.centre, Vec3{-3, 0, 10} + figure->boundsCentre);
+    EXPECT_FLOAT_EQ(body.radius, figure->boundsRadius);
+    ExpectNear(list.items()[1].centre, body.centre);  // every part is culled with the whole model
+}
+
+TEST(DrawnModels, TheAnimatorsTrueFlagPlaysItsClipInGameTimeAndOtherwiseTheModelRests) {
+    Engine engine;
+    auto figure = LoadModelFile({"models/figure.glb", WalkingFigure().Glb()});
+    SceneObject& object = engine.CreateObject("Passenger");
+    object.Attach<MeshDrawer>().mesh = MeshChoice("models/figure.glb", figure);
+    Animator& animator = object.Attach<Animator>();
+    RenderList list;
+    auto legTip = [&] {
+        list.Collect(engine, 1);
+        return list.items().back().model.TransformPoint({0, 1, 0});  // the leg is the moving part
+    };
+    Vec3 rest = legTip();
+    animator.SetFlag("idle", true);  // no clip of that name: still at rest
+    engine.RunFrame(0.25f);
+    ExpectNear(legTip(), rest);
+    animator.SetFlag("walk", true);
+    engine.RunFrame(0.25f);
+    std::vector<NodePose> pose(figure->nodes.size());
+    std::vector<Mat4> matrices(figure->nodes.size());
+    figure->Pose(figure->clips[0], 0.25, pose);
+    figure->NodeMatrices(pose, matrices);
+    ExpectNear(legTip(), matrices[1].TransformPoint({0, 1, 0}));
+    EXPECT_GT(Distance(legTip(), rest), 0.3f);
+    animator.SetFlag("walk", false);
+    ExpectNear(legTip(), rest);
+}
+
+TEST(DrawnModels, UnderItsScreenShareAnObjectShowsItsFarFormOrNothing) {
+    Engine engine;
+    engine.CreateObject("Eye").Attach<Camera>().fieldOfView = 60;
+    auto figure = LoadModelFile({"models/figure.glb", WalkingFigure().Glb()});
+    SceneObject& object = engine.CreateObject("Tree");
+    MeshDrawer& drawer = object.Attach<MeshDrawer>();
+    drawer.mesh = MeshChoice("models/figure.glb", figure);
+    drawer.farMesh = "box";
+    drawer.farShare = 0.05f;
+    RenderList list;
+    // The share is the model's radius over half the view's height at its distance.
+    float switchDistance = figure->boundsRadius / (0.05f * std::tan(30 * kDegToRad));
+    const struct {
+        const char* farMesh;
+        float distance;
+        size_t items;
+        bool far;
+    } cases[] = {
+        {"box", switchDistance * 0.9f, figure->parts.size(), false},
+        {"box", switchDistance * 1.1f, 1, true},
+        {"none", switchDistance * 1.1f, 0, true},
+        {"", switchDistance * 3, figure->parts.size(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.farMesh) + " at " + std::to_string(c.distance));
+        drawer.farMesh = c.farMesh;
+        object.transform().SetPosition(Vec3{0, 0, c.distance} - figure->boundsCentre);
+        list.Collect(engine, 1);
+        ASSERT_EQ(list.items().size(), c.items);
+        if (c.items > 0) EXPECT_EQ(list.items()[0].mesh == static_cast<uint32_t>(PrimitiveMesh::Box), c.far);
+    }
 }
 
 TEST(Vehicle, TheFirstEnabledCarControllerIsTheHudsVan) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshDrawer.h"
@@ -26,6 +27,7 @@ void RenderList::Collect(Engine& engine, float aspect) {
     light_ = nullptr;
     vehicle_ = nullptr;
     items_.clear();
+    drawers_.clear();
     visibleCount_ = 0;
     allPointLights_.clear();
     pointLights_.clear();
@@ -39,15 +41,26 @@ void RenderList::Collect(Engine& engine, float aspect) {
     sunColor_ = {c.r * intensity, c.g * intensity, c.b * intensity, 1};
     LightTheSky();
 
+    if (camera_) {
+        const Transform& t = camera_->sceneObject().transform();
+        eye_ = t.position();
+        view_ = Mat4::View(eye_, t.rotation());
+        float fieldOfView = std::clamp(camera_->fieldOfView, 1.0f, 179.0f);
+        tanHalfFieldOfView_ = std::tan(fieldOfView * 0.5f * kDegToRad);
+        projection_ = Mat4::Perspective(fieldOfView, aspect > 0 ? aspect : 1.0f, kNearPlane, kFarPlane);
+        viewProjection_ = projection_ * view_;
+    }
+    // Far forms need the camera, which may come later in the tree than what it sees.
+    for (const MeshDrawer* drawer : drawers_) AddItems(*drawer);
     if (!camera_) return;
-    const Transform& t = camera_->sceneObject().transform();
-    eye_ = t.position();
-    view_ = Mat4::View(eye_, t.rotation());
-    float fieldOfView = std::clamp(camera_->fieldOfView, 1.0f, 179.0f);
-    projection_ = Mat4::Perspective(fieldOfView, aspect > 0 ? aspect : 1.0f, kNearPlane, kFarPlane);
-    viewProjection_ = projection_ * view_;
     KeepNearestPointLights();
     CullToView();
+}
+
+// The sphere's share of the screen's height, seen from the camera.
+float RenderList::ScreenShare(Vec3 centre, float radius) const {
+    float distance = Distance(centre, eye_);
+    return distance > 0 ? radius / (distance * tanHalfFieldOfView_) : 1e9f;
 }
 
 void RenderList::CullToView() {
@@ -61,13 +74,11 @@ void RenderList::CullToView() {
             float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
             for (float& v : p) v /= length > 0 ? length : 1;
         }
-    float tanHalf = std::tan(std::clamp(camera_->fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180);
     auto visible = [&](const DrawItem& item) {
         if (item.mapOnly) return false;
         for (const auto& p : planes)
             if (p[0] * item.centre.x + p[1] * item.centre.y + p[2] * item.centre.z + p[3] < -item.radius) return false;
-        float distance = Distance(item.centre, eye_);
-        return item.radius >= distance * tanHalf * kSmallestShare;
+        return ScreenShare(item.centre, item.radius) >= kSmallestShare;
     };
     visibleCount_ = static_cast<size_t>(std::partition(items_.begin(), items_.end(), visible) - items_.begin());
 }
@@ -113,27 +124,7 @@ void RenderList::Visit(const Scene& scene) {
             if (!component->enabled()) continue;
             Component* c = component.get();
             if (auto* renderer = dynamic_cast<MeshDrawer*>(c)) {
-                auto mesh = PrimitiveMeshNamed(renderer->mesh);
-                if (!mesh) {
-                    WarnUnknownMesh(renderer->mesh);
-                    continue;
-                }
-                DrawItem& item = items_.emplace_back();
-                item.mesh = *mesh;
-                item.model = WorldMatrix(object.transform());
-                item.normalMatrix = item.model.NormalMatrix();
-                item.mirrored = item.model.Determinant3() < 0;
-                item.mapOnly = renderer->mapOnly;
-                item.centre = item.model.TransformPoint({0, 0, 0});
-                float scale = 0;
-                for (int c = 0; c < 3; ++c)
-                    scale = std::max(scale, std::sqrt(item.model.at(0, c) * item.model.at(0, c) +
-                                                      item.model.at(1, c) * item.model.at(1, c) +
-                                                      item.model.at(2, c) * item.model.at(2, c)));
-                item.radius = scale * PrimitiveMeshRadius(*mesh);
-                const Material* material = renderer->drawnMaterial();
-                item.color = material ? material->color : Color::White();
-                if (material && material->IsKeywordEnabled(kEmissionKeyword)) item.emission = material->emission;
+                drawers_.push_back(renderer);
             } else if (auto* camera = dynamic_cast<Camera*>(c)) {
                 if (!camera_ || camera->depth > camera_->depth) camera_ = camera;
             } else if (auto* light = dynamic_cast<Light*>(c)) {
@@ -144,6 +135,78 @@ void RenderList::Visit(const Scene& scene) {
             }
         }
     });
+}
+
+void RenderList::AddItems(const MeshDrawer& drawer) {
+    Mat4 world = WorldMatrix(drawer.sceneObject().transform());
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::sqrt(world.at(0, c) * world.at(0, c) + world.at(1, c) * world.at(1, c) +
+                                          world.at(2, c) * world.at(2, c)));
+    const MeshChoice* form = &drawer.mesh;
+    if (camera_ && !drawer.farMesh.name.empty()) {
+        Vec3 centre = world.TransformPoint(drawer.mesh.model ? drawer.mesh.model->boundsCentre : Vec3{});
+        float radius = scale * (drawer.mesh.model ? drawer.mesh.model->boundsRadius
+                                                  : PrimitiveMeshRadius(PrimitiveMeshNamed(drawer.mesh.name).value_or(PrimitiveMesh::Box)));
+        if (ScreenShare(centre, radius) < drawer.farShare) {
+            if (drawer.farMesh.name == "none") return;
+            form = &drawer.farMesh;
+        }
+    }
+    AddForm(drawer, *form, world, scale);
+}
+
+uint32_t RenderList::FirstMeshOf(const std::shared_ptr<const Model>& model) {
+    auto [it, added] = firstMesh_.try_emplace(model.get(), meshCount_);
+    if (added) {
+        models_.push_back({model, meshCount_});
+        meshCount_ += static_cast<uint32_t>(model->parts.size());
+    }
+    return it->second;
+}
+
+void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale) {
+    const Material* material = drawer.drawnMaterial();
+    auto add = [&](uint32_t mesh, const Mat4& matrix, Vec3 centre, float radius) {
+        DrawItem& item = items_.emplace_back();
+        item.mesh = mesh;
+        item.model = matrix;
+        item.normalMatrix = matrix.NormalMatrix();
+        item.mirrored = matrix.Determinant3() < 0;
+        item.mapOnly = drawer.mapOnly;
+        item.centre = centre;
+        item.radius = radius;
+        item.color = material ? material->color : Color::White();
+        if (material && material->IsKeywordEnabled(kEmissionKeyword)) item.emission = material->emission;
+    };
+    if (!form.model) {
+        auto mesh = PrimitiveMeshNamed(form.name);
+        if (!mesh) {
+            WarnUnknownMesh(form.name);
+            return;
+        }
+        add(static_cast<uint32_t>(*mesh), world, world.TransformPoint({0, 0, 0}), scale * PrimitiveMeshRadius(*mesh));
+        return;
+    }
+    const Model& model = *form.model;
+    uint32_t first = FirstMeshOf(form.model);
+    Vec3 centre = world.TransformPoint(model.boundsCentre);
+    float radius = scale * model.boundsRadius;
+    bool posed = std::any_of(model.parts.begin(), model.parts.end(), [](const ModelPart& p) { return p.node >= 0; });
+    if (posed) {
+        if (pose_.size() < model.nodes.size()) pose_.resize(model.nodes.size());
+        if (nodeMatrices_.size() < model.nodes.size()) nodeMatrices_.resize(model.nodes.size());
+        std::span<NodePose> pose(pose_.data(), model.nodes.size());
+        const auto* animator = drawer.sceneObject().FindComponent<Animator>();
+        int clip = animator && animator->enabled() ? animator->ClipFor(model) : -1;
+        if (clip >= 0) model.Pose(model.clips[static_cast<size_t>(clip)], animator->sinceFlagsChanged(), pose);
+        else model.RestPose(pose);
+        model.NodeMatrices(pose, std::span<Mat4>(nodeMatrices_.data(), model.nodes.size()));
+    }
+    for (size_t i = 0; i < model.parts.size(); ++i) {
+        int node = model.parts[i].node;
+        add(first + static_cast<uint32_t>(i), node >= 0 ? world * nodeMatrices_[static_cast<size_t>(node)] : world, centre, radius);
+    }
 }
 
 void RenderList::WarnUnknownMesh(const std::string& name) {

@@ -2,35 +2,42 @@
 // Camera with the highest depth; the first in tree order on a tie), its view and projection, the
 // sun (the first enabled directional Light, or a default one) and the sky and ambient light its
 // height gives, the point lights nearest the camera, every enabled MeshDrawer on an active object
-// with its world matrix, drawn colour and glow, and the first enabled CarController for the HUD.
+// with its world matrix, drawn colour and glow (a model: one item per part, posed from the
+// object's Animator; far away its far form), and the first enabled CarController for the HUD.
 // Camera, light and vehicle pointers are valid until the end of the frame they were collected in.
-// Collect keeps its storage, so a steady frame allocates nothing.
+// Collect keeps its storage, so a steady frame allocates nothing (a model seen for the first time
+// joins the mesh table once).
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/gl/Mat4.h"
+#include "platform/render/Mat4.h"
+#include "platform/render/Model.h"
 #include "platform/render/gl/PrimitiveMesh.h"
 
 class Camera;
 class CarController;
 class Engine;
 class Light;
+class MeshDrawer;
+struct MeshChoice;
 class Scene;
 class Transform;
 
 struct DrawItem {
-    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    uint32_t mesh = 0;  // in the mesh table: a PrimitiveMesh, or a part of a model (RenderList::models())
     Mat4 model;
     std::array<float, 9> normalMatrix{};
     Color color;
     Color emission = Color::Black();  // the material's glow while its "_EMISSION" keyword is on
     bool mirrored = false;  // a negative scale turns the triangles' winding around
     bool mapOnly = false;   // drawn only in the minimap
-    Vec3 centre;            // of a sphere round the drawn mesh, for culling
+    Vec3 centre;            // of a sphere round the drawn mesh (a model's parts: round the model), for culling
     float radius = 0;
 };
 
@@ -74,11 +81,25 @@ public:
     static constexpr float kSmallestShare = 0.004f;
     const CarController* vehicle() const { return vehicle_; }
 
+    // The mesh table: the built-in meshes (numbered as PrimitiveMesh), then the parts of every model
+    // drawn so far, model after model in the order they were first seen. Never shrinks.
+    struct ModelMeshes {
+        std::shared_ptr<const Model> model;
+        uint32_t firstMesh;  // its part i is mesh firstMesh + i
+    };
+    const std::vector<ModelMeshes>& models() const { return models_; }
+    uint32_t meshCount() const { return meshCount_; }
+
     // The object's local-to-world matrix through all its parents, scale included.
     static Mat4 WorldMatrix(const Transform& transform);
 
 private:
     void Visit(const Scene& scene);
+    void AddItems(const MeshDrawer& drawer);
+    // Items for the drawer's object drawn in `form`.
+    void AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale);
+    uint32_t FirstMeshOf(const std::shared_ptr<const Model>& model);
+    float ScreenShare(Vec3 centre, float radius) const;
     void WarnUnknownMesh(const std::string& name);
     void LightTheSky();
     void KeepNearestPointLights();
@@ -95,7 +116,14 @@ private:
     Vec3 skyAmbient_, groundAmbient_;
     std::vector<const Light*> allPointLights_;
     std::vector<PointLightItem> pointLights_;
+    std::vector<const MeshDrawer*> drawers_;
     std::vector<DrawItem> items_;
     size_t visibleCount_ = 0;
+    float tanHalfFieldOfView_ = 0;
+    std::vector<ModelMeshes> models_;
+    std::unordered_map<const Model*, uint32_t> firstMesh_;
+    uint32_t meshCount_ = kPrimitiveMeshCount;
+    std::vector<NodePose> pose_;  // scratch for posing a model
+    std::vector<Mat4> nodeMatrices_;
     std::vector<std::string> unknownMeshes_;  // each warned about once
 };

@@ -15,7 +15,8 @@ namespace {
 constexpr float kHudMargin = 16;     // pixels from the top-left corner
 constexpr float kHudShadowOffset = 1;  // font units
 
-// Per instance (Instance below): the model matrix, the normal matrix, colour and glow.
+// Per instance (Instance below): the model matrix, the normal matrix, the paint colour and glow.
+// Per vertex: the surface colour, whose alpha is the paint mask (1: painted and glowing; 0: its own).
 const char* const kSceneVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,6 +24,7 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec3 aColor;
 layout(location = 10) in vec3 aEmission;
+layout(location = 11) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vNormal;
@@ -34,8 +36,8 @@ void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = aNormalMatrix * aNormal;
     vWorld = world.xyz;
-    vColor = aColor;
-    vEmission = aEmission;
+    vColor = aVertexColor.rgb * mix(vec3(1.0), aColor, aVertexColor.a);
+    vEmission = aEmission * aVertexColor.a;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProjection * world;
 }
@@ -138,7 +140,14 @@ Renderer::Renderer(Engine& engine, Window& window)
     hudUniforms_ = {hudShader_.Uniform("uScreen"), hudShader_.Uniform("uOrigin"), hudShader_.Uniform("uScale"),
                     hudShader_.Uniform("uColor")};
     gl_.GenBuffers(1, &instanceBuffer_);
-    for (int kind = 0; kind < kPrimitiveMeshCount; ++kind) Upload(static_cast<PrimitiveMesh>(kind));
+    for (int kind = 0; kind < kPrimitiveMeshCount; ++kind) {
+        // White and fully painted: the material's colour shows as it is.
+        MeshData data = BuildPrimitiveMesh(static_cast<PrimitiveMesh>(kind));
+        std::vector<ModelVertex> vertices;
+        vertices.reserve(data.vertices.size());
+        for (const MeshVertex& v : data.vertices) vertices.push_back({v.position, v.normal, Color::White()});
+        Upload(vertices, std::vector<uint32_t>(data.indices.begin(), data.indices.end()));
+    }
     BuildHudBuffers();
     BuildShadowMap();
     engine_.AddHook(*this);
@@ -184,31 +193,47 @@ void Renderer::BuildShadowMap() {
     gl_.BindTexture(GL_TEXTURE_2D, 0);
 }
 
-void Renderer::Upload(PrimitiveMesh kind) {
-    MeshData data = BuildPrimitiveMesh(kind);
-    GpuMesh& mesh = meshes_[static_cast<size_t>(kind)];
+void Renderer::Upload(const std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices) {
+    GpuMesh& mesh = meshes_.emplace_back();
     gl_.GenVertexArrays(1, &mesh.vertexArray);
     gl_.BindVertexArray(mesh.vertexArray);
     gl_.GenBuffers(1, &mesh.vertexBuffer);
     gl_.BindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                   data.vertices.data(), GL_STATIC_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+                   GL_STATIC_DRAW);
+    auto attribute = [&](GLuint location, GLint size, size_t offset) {
+        gl_.EnableVertexAttribArray(location);
+        gl_.VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(ModelVertex, position));
+    attribute(1, 3, offsetof(ModelVertex, normal));
+    attribute(kVertexColorAttribute, 4, offsetof(ModelVertex, color));
     for (GLuint location = kFirstInstanceAttribute; location <= kLastInstanceAttribute; ++location) {
         gl_.EnableVertexAttribArray(location);
         gl_.VertexAttribDivisor(location, 1);
     }
     gl_.GenBuffers(1, &mesh.indexBuffer);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                   data.indices.data(), GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    // 16-bit indices where they reach every vertex: half the memory.
+    if (vertices.size() <= 0xFFFF) {
+        std::vector<uint16_t> shortIndices(indices.begin(), indices.end());
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                       shortIndices.data(), GL_STATIC_DRAW);
+        mesh.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                       GL_STATIC_DRAW);
+        mesh.indexType = GL_UNSIGNED_INT;
+    }
+    mesh.indexCount = static_cast<GLsizei>(indices.size());
     gl_.BindVertexArray(0);
+}
+
+// Each model drawn for the first time goes to the GPU once, part by part, in the table's order.
+void Renderer::UploadNewModels() {
+    const auto& models = list_.models();
+    for (; uploadedModels_ < models.size(); ++uploadedModels_)
+        for (const ModelPart& part : models[uploadedModels_].model->parts) Upload(part.vertices, part.indices);
 }
 
 void Renderer::BuildHudBuffers() {
@@ -238,6 +263,7 @@ void Renderer::OnRender() {
     int width = window_.width(), height = window_.height();
     gl_.Viewport(0, 0, width, height);
     list_.Collect(engine_, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    UploadNewModels();
     Color sky = list_.skyColor();
     gl_.ClearColor(sky.r, sky.g, sky.b, 1);
     gl_.DepthMask(GL_TRUE);
@@ -264,16 +290,18 @@ void Renderer::PointInstances(size_t first) {
 void Renderer::Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take,
                      std::vector<BatchRange>& batches) {
     batches.clear();
-    std::array<size_t, kPrimitiveMeshCount * 2> counts{};
+    std::vector<size_t>& counts = bucketCounts_;
+    std::vector<size_t>& next = bucketNext_;
+    counts.assign(static_cast<size_t>(list_.meshCount()) * 2, 0);
+    next.resize(counts.size());
     auto bucket = [](const DrawItem& item) { return static_cast<size_t>(item.mesh) * 2 + (item.mirrored ? 1 : 0); };
     const auto& items = list_.items();
     for (size_t i = from; i < to; ++i)
         if (take(items[i])) ++counts[bucket(items[i])];
-    std::array<size_t, kPrimitiveMeshCount * 2> next{};
     size_t base = instances_.size();
     for (size_t b = 0; b < counts.size(); ++b) {
         next[b] = base;
-        if (counts[b] > 0) batches.push_back({static_cast<PrimitiveMesh>(b / 2), (b % 2) == 1, base, counts[b]});
+        if (counts[b] > 0) batches.push_back({static_cast<uint32_t>(b / 2), (b % 2) == 1, base, counts[b]});
         base += counts[b];
     }
     instances_.resize(base);
@@ -294,13 +322,14 @@ void Renderer::Batch(size_t from, size_t to, const std::function<bool(const Draw
 
 void Renderer::DrawBatches(const std::vector<BatchRange>& batches) {
     for (const BatchRange& batch : batches) {
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(batch.mesh)];
+        if (batch.mesh >= meshes_.size()) continue;  // a model not uploaded yet: drawn from the next render pass
+        const GpuMesh& mesh = meshes_[batch.mesh];
         gl_.BindVertexArray(mesh.vertexArray);
         PointInstances(batch.first);
         // The meshes wind counter-clockwise about their normals in the left-handed world; the view's
         // flip to OpenGL's right-handed eye space shows their front faces clockwise.
         gl_.FrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr,
                                   static_cast<GLsizei>(batch.count));
         ++drawCalls_;
     }
@@ -373,7 +402,7 @@ void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity
     shadowBatches_.clear();
     if (shadows)
         Batch(0, items.size(), [&](const DrawItem& item) {
-            return !item.mapOnly && item.mesh != PrimitiveMesh::Plane &&
+            return !item.mapOnly && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane) &&
                    Distance(item.centre, shadowCentre) < kShadowReach * 1.5f + item.radius;
         }, shadowBatches_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

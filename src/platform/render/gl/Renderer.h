@@ -48,7 +48,8 @@ public:
     void DrawMap(const Rect& screen, Vec3 centre, float metresAcross);
     // What the last render pass drew.
     const RenderList& lastFrame() const { return list_; }
-    // OpenGL draw calls of the last scene: one per mesh kind and winding, for the view and the shadows.
+    // OpenGL draw calls of the last scene: one per mesh (a built-in or a model's part) and winding,
+    // for the view and the shadows.
     int lastDrawCalls() const { return drawCalls_; }
 
     void OnRender() override;
@@ -58,6 +59,7 @@ private:
     struct GpuMesh {
         GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_SHORT;
     };
     // What each drawn instance gives the shaders; attribute locations 2 to 10.
     struct Instance {
@@ -68,12 +70,15 @@ private:
         float unused = 0;
     };
     static constexpr GLuint kFirstInstanceAttribute = 2, kLastInstanceAttribute = 10;
+    static constexpr GLuint kVertexColorAttribute = 11;
     struct BatchRange {
-        PrimitiveMesh mesh;
+        uint32_t mesh;
         bool mirrored;
         size_t first, count;
     };
-    void Upload(PrimitiveMesh kind);
+    // Appends a mesh to the table (RenderList::models() says which index is whose).
+    void Upload(const std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices);
+    void UploadNewModels();
     void BuildShadowMap();
     void PointInstances(size_t first);
     void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
@@ -94,10 +99,12 @@ private:
     GLint shadowViewProjection_ = -1;
     std::vector<Instance> instances_;
     std::vector<BatchRange> sceneBatches_, shadowBatches_;
+    std::vector<size_t> bucketCounts_, bucketNext_;  // Batch's scratch, one per mesh and winding
     int drawCalls_ = 0;
     Vec3 mapCentre_;
     float mapReach_ = 0;
-    std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+    std::vector<GpuMesh> meshes_;  // the mesh table: built-ins, then every model's parts
+    size_t uploadedModels_ = 0;
     GpuMesh hudMesh_;
     RenderList list_;
     HudText hud_;

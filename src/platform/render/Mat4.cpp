@@ -1,4 +1,4 @@
-#include "platform/render/gl/Mat4.h"
+#include "platform/render/Mat4.h"
 
 #include <cmath>
 
