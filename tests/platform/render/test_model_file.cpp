@@ -2,6 +2,7 @@
 // the file, and models named in scene data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,55 @@ TEST(ModelFile, SceneDataNamesModelsThatObjectsShareAndABadOneIsADataError) {
         }
     }
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The lowest and highest point of the model at rest.
+std::pair<float, float> RestHeights(const Model& model) {
+    std::vector<NodePose> pose(model.nodes.size());
+    std::vector<Mat4> matrices(model.nodes.size());
+    model.RestPose(pose);
+    model.NodeMatrices(pose, matrices);
+    float lowest = 1e30f, highest = -1e30f;
+    for (const ModelPart& part : model.parts)
+        for (const ModelVertex& v : part.vertices) {
+            float y = part.node >= 0 ? matrices[static_cast<size_t>(part.node)].TransformPoint(v.position).y : v.position.y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    return {lowest, highest};
+}
+
+// The game's own models keep to the format: every file loads; a passenger has its jointed nodes
+// and its walk; a standing model stands on its origin's ground.
+TEST(GameModels, EveryModelLoadsAndTheFiguresHaveTheirJointsAndWalk) {
+    namespace fs = std::filesystem;
+    DesktopDataFiles files(std::string(SR_SOURCE_DIR) + "/data");
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(files.folder() + "/models")) {
+        if (entry.path().extension() != ".glb") continue;
+        std::string path = "models/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        std::shared_ptr<Model> model;
+        ASSERT_NO_THROW(model = LoadModelFile(files.Read(path)));
+        ++count;
+        EXPECT_FALSE(model->parts.empty());
+        // A wheel is centred on its axle, a seated figure's origin is the seat under its hips.
+        if (path.find("wheel") == std::string::npos && path.find("seated") == std::string::npos)
+            EXPECT_GE(RestHeights(*model).first, -0.01f) << "nothing below the ground";
+    }
+    EXPECT_GT(count, 0);
+    auto person = LoadModelFile(files.Read("models/person.glb"));
+    for (const char* joint : {"Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"}) {
+        EXPECT_TRUE(std::any_of(person->nodes.begin(), person->nodes.end(), [&](const ModelNode& n) { return n.name == joint; }))
+            << joint;
+    }
+    EXPECT_NEAR(RestHeights(*person).second, 1.75f, 0.15f);
+    ASSERT_GE(person->FindClip("walk"), 0);
+    EXPECT_NEAR(person->clips[static_cast<size_t>(person->FindClip("walk"))].duration, 1.0f, 0.5f);
 }
 
 }  // namespace
