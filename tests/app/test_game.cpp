@@ -1,13 +1,53 @@
-// The assembled game and the ads SDK's phone-like pause: while an open full-screen ad holds the
-// app in the background the game's frames stop, and real time and the SDK's clock go on.
+// The assembled game: levels played one after another leave nothing behind, and the ads SDK's
+// phone-like pause: while an open full-screen ad holds the app in the background the game's
+// frames stop, and real time and the SDK's clock go on.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
 
 #include "ads/AdsController.h"
 #include "app/Game.h"
 #include "app/ProcessState.h"
+#include "flow/LevelsGUI.h"
 #include "platform/audio/AudioSource.h"
 
 namespace {
+
+// What a level could leave behind when the next one replaces it: scene objects and components,
+// Bullet's collision objects, the ads SDK's banner views.
+struct LiveCounts {
+    int objects, collisionObjects, bannerViews;
+    bool operator==(const LiveCounts&) const = default;
+};
+
+void PrintTo(const LiveCounts& c, std::ostream* out) {
+    *out << c.objects << " objects, " << c.collisionObjects << " collision objects, " << c.bannerViews << " banner views";
+}
+
+TEST(GameLevels, EachLevelAfterAnotherLeavesNothingBehind) {
+    ResetProcessState();
+    {
+        Game game{GameSetup::InMemory(SR_SOURCE_DIR "/data")};
+        auto seconds = [&](double s) { game.RunFrames(static_cast<int>(s * 60), 1.0f / 60.0f); };
+        ASSERT_TRUE(game.LoadScene("Main"));
+        seconds(1);
+        std::vector<LiveCounts> counts;
+        for (int level = 1; level <= 5; ++level) {  // as the level selection and the next button do
+            LevelsGUI::levelNumber = level;
+            ASSERT_TRUE(game.LoadScene("levels"));
+            seconds(0.5);
+            ASSERT_TRUE(game.LoadScene("1"));
+            seconds(2);
+            counts.push_back({Object::LiveCount(), game.physics().world().CollisionObjectCount(),
+                              game.ads().LiveBannerViewCount()});
+        }
+        // The first level's sound manager stays for the whole run; from the second level on each
+        // scene's own copy is left as a plain object of that scene, so the second is the measure.
+        for (size_t i = 2; i < counts.size(); ++i) EXPECT_EQ(counts[i], counts[1]) << "level " << i + 1;
+    }
+    ResetProcessState();
+}
 
 struct GameWithAds : ::testing::Test {
     static GameSetup PhoneLikeAds() {

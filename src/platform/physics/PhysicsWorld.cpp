@@ -904,6 +904,8 @@ ColliderId PhysicsWorld::CharacterCollider(CharacterId id) const {
 
 // ---- Queries ----
 
+int PhysicsWorld::CollisionObjectCount() const { return impl_->world.getNumCollisionObjects(); }
+
 std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance) const {
     const Impl& w = *impl_;
     if (!IsFinite(origin) || !IsFinite(direction) || direction.SqrLength() < 1e-12f || std::isnan(maxDistance)) {

@@ -98,6 +98,8 @@ public:
     // ---- Queries ----
     // The closest solid hit within maxDistance along `direction`; triggers are never hit.
     std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance) const;
+    // Objects in the Bullet world (bodies, static colliders, triggers, characters), for leak checks.
+    int CollisionObjectCount() const;
 
 private:
     struct Impl;

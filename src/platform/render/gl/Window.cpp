@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -26,6 +27,45 @@ void RequestProfile(GlProfile profile, int samples) {
 const char* ProfileName(GlProfile profile) {
     return profile == GlProfile::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
 }
+
+// Mesa's llvmpipe and softpipe, and other drivers that rasterise on the processor.
+bool IsSoftwareRenderer(std::string_view renderer) {
+    return renderer.find("llvmpipe") != renderer.npos || renderer.find("softpipe") != renderer.npos ||
+           renderer.find("Software") != renderer.npos;
+}
+
+// A hidden window with a current context of one profile and sample count, or why there is none.
+// Some drivers fix the profile when the window is made, so each attempt gets its own window.
+struct Attempt {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GlApi gl;
+    std::string renderer;
+    int samples = 0;
+
+    static std::optional<Attempt> Make(const WindowOptions& options, Uint32 flags, GlProfile profile, int samples,
+                                       std::string& failure) {
+        RequestProfile(profile, samples);
+        Attempt a;
+        a.samples = samples;
+        a.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags | SDL_WINDOW_HIDDEN);
+        a.context = a.window ? SDL_GL_CreateContext(a.window) : nullptr;
+        std::string missing;
+        if (a.context && a.gl.Load(missing)) {
+            const auto* name = reinterpret_cast<const char*>(a.gl.GetString(GL_RENDERER));
+            a.renderer = name ? name : "an unnamed GPU";
+            return a;
+        }
+        failure = a.context ? "no " + missing : std::string(SDL_GetError());
+        a.Close();
+        return std::nullopt;
+    }
+    void Close() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
@@ -43,28 +83,31 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // No high-density drawable: window units stay pixels, as mouse and touch positions are.
     Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     std::string failures;
-    // Anti-aliased with four samples where the display offers it, else without.
-    for (auto [profile, samples] : {std::pair{GlProfile::Es30, 4}, std::pair{GlProfile::Es30, 0},
-                                    std::pair{GlProfile::Core33, 4}, std::pair{GlProfile::Core33, 0}}) {
+    for (GlProfile profile : {GlProfile::Es30, GlProfile::Core33}) {
         if (options.profile && profile != *options.profile) continue;
-        RequestProfile(profile, samples);
-        // Some drivers fix the profile when the window is made, so each attempt gets its own.
-        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              options.width, options.height, flags);
-        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-        GlApi gl;
         std::string missing;
-        if (context && gl.Load(missing)) {
-            SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-            const auto* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
-            Log::Info(std::string("Window: ") + ProfileName(profile) + " on " + (renderer ? renderer : "an unnamed GPU") +
-                      " (" + std::string(driverName) + ")" + (samples > 0 ? ", anti-aliased" : ""));
-            return std::unique_ptr<Window>(new Window(window, context, profile, gl));
+        std::optional<Attempt> plain = Attempt::Make(options, flags, profile, 0, missing);
+        if (!plain) {
+            failures += std::string(failures.empty() ? "" : "; ") + ProfileName(profile) + ": " + missing;
+            continue;
         }
-        failures += std::string(failures.empty() ? "" : "; ") + ProfileName(profile) + ": " +
-                    (context ? "no " + missing : std::string(SDL_GetError()));
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
+        // Anti-aliased with four samples where the display offers it. Not on a software renderer:
+        // there the multisampled buffers cost 32 MB at 1280 x 800 and more than double the frame,
+        // where a phone's GPU resolves the samples in its tile memory.
+        const bool software = IsSoftwareRenderer(plain->renderer);
+        std::optional<Attempt> chosen = software ? std::nullopt : Attempt::Make(options, flags, profile, 4, missing);
+        if (chosen) {
+            plain->Close();
+        } else {
+            chosen = plain;
+            SDL_GL_MakeCurrent(chosen->window, chosen->context);
+        }
+        SDL_ShowWindow(chosen->window);
+        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+        Log::Info(std::string("Window: ") + ProfileName(profile) + " on " + chosen->renderer + " (" +
+                  std::string(driverName) + ")" +
+                  (chosen->samples > 0 ? ", anti-aliased" : software ? ", no multisampling on a software renderer" : ""));
+        return std::unique_ptr<Window>(new Window(chosen->window, chosen->context, profile, chosen->gl));
     }
     Log::Warning("No window: " + failures);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
