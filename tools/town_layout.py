@@ -56,7 +56,6 @@ DIRT = material("dirt", [0.55, 0.42, 0.28, 1])
 OFFROAD_GROUND = material("offroad_ground", [0.45, 0.50, 0.30, 1])
 HILL = material("hill", [0.40, 0.55, 0.30, 1])
 WALL = material("wall", [0.55, 0.52, 0.48, 1])
-TRUNK = material("trunk", [0.40, 0.28, 0.18, 1])
 LEAVES = material("leaves", [0.22, 0.48, 0.20, 1])
 POLE = material("lamp_pole", [0.22, 0.23, 0.25, 1])
 LAMP_GLASS = material("lamp_glass", [0.85, 0.85, 0.75, 1], [1.0, 0.85, 0.55, 1])
@@ -66,10 +65,14 @@ ROOF = material("roof", [0.35, 0.33, 0.33, 1])
 ROOF_RED = material("roof_red", [0.55, 0.22, 0.16, 1])
 PARKING = material("parking", [0.32, 0.32, 0.34, 1])
 WHEEL = material("wheel", [0.1, 0.1, 0.1, 1])
-CAR_GLASS = material("glass", [0.15, 0.2, 0.28, 1])
 FACADES = [material("building_a", [0.85, 0.78, 0.68, 1]), material("building_b", [0.72, 0.74, 0.78, 1]),
            material("building_c", [0.80, 0.62, 0.52, 1]), material("building_d", [0.90, 0.86, 0.72, 1]),
            material("building_e", [0.62, 0.68, 0.60, 1]), material("building_f", [0.78, 0.70, 0.80, 1])]
+SHIRTS = ["materials/passenger.json", material("shirt_red", [0.80, 0.18, 0.16, 1]),
+          material("shirt_green", [0.25, 0.60, 0.30, 1]), material("shirt_orange", [0.95, 0.55, 0.15, 1]),
+          material("shirt_white", [0.92, 0.92, 0.90, 1])]
+PAVEMENT_TOP = 0.03  # the pavements' drawn height, where the waiting passengers stand
+PAD_TOP = 0.08       # the pick-up and drop pads' markers, just over the road
 CAR_PAINTS = [material("car_red", [0.75, 0.12, 0.10, 1]), material("car_blue", [0.15, 0.30, 0.70, 1]),
               material("car_white", [0.90, 0.90, 0.88, 1]), material("car_green", [0.20, 0.50, 0.30, 1]),
               material("car_grey", [0.45, 0.46, 0.48, 1]), material("car_orange", [0.90, 0.50, 0.10, 1])]
@@ -239,27 +242,37 @@ def building(name, x0, z0, x1, z1, height, front):
                children=parts)
 
 
+def prefab(kind, name, position, yaw=0, scale=None, overrides=None):
+    """An instance of data/prefabs/<kind>.prefab.json: the model with its collider beside it."""
+    o = {"prefab": kind, "name": name, "position": vec(position)}
+    if abs(yaw) > 1e-6:
+        o["rotation"] = vec((0, yaw, 0))
+    if scale is not None:
+        o["scale"] = vec((scale, scale, scale))
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def painted(part, paint):
+    return {part: {"components": {"MeshDrawer": {"material": paint}}}}
+
+
 def tree(name, x, z, size=1.0):
-    return obj(name, (x, 0, z), components=[{"type": "BoxVolume", "size": [0.5 * size, 3 * size, 0.5 * size],
-                                             "center": [0, 1.5 * size, 0]}], children=[
-        obj("Trunk", (0, 1.5 * size, 0), (0.45 * size, 1.5 * size, 0.45 * size), components=[drawn("cylinder", TRUNK)]),
-        obj("Crown", (0, 4.2 * size, 0), (3.6 * size, 3.4 * size, 3.6 * size), components=[drawn("sphere", LEAVES)])])
+    return prefab("Tree", name, (x, 0, z), scale=size)
+
+
+def pine(name, x, z, size=1.0):
+    return prefab("Pine", name, (x, 0, z), scale=size)
 
 
 def parked_car(name, x, z, yaw):
-    paint = random.choice(CAR_PAINTS)
-    wheels = [obj("Wheel%d" % i, (sx * 0.8, 0.34, sz * 1.3), (0.66, 0.11, 0.66), [0, 0, 90],
-                  [drawn("cylinder", WHEEL)]) for i, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
-    return obj(name, (x, 0, z), rotation=[0, yaw, 0],
-               components=[{"type": "BoxVolume", "size": [1.8, 1.45, 4.2], "center": [0, 0.78, 0]}],
-               children=car_body(paint) + wheels)
+    return prefab("ParkedCar", name, (x, 0, z), yaw, overrides=painted("Body", random.choice(CAR_PAINTS)))
 
 
-def car_body(paint):
-    return [obj("Body", (0, 0.7, 0), (1.8, 0.7, 4.2), components=[drawn("box", paint)]),
-            obj("Cabin", (0, 1.3, -0.3), (1.6, 0.55, 2.2), components=[drawn("box", paint)]),
-            obj("Windows", (0, 1.3, -0.3), (1.64, 0.4, 2.0), components=[drawn("box", CAR_GLASS)]),
-            obj("Windscreen", (0, 1.3, 0.82), (1.5, 0.45, 0.05), rotation=[-25, 0, 0], components=[drawn("box", CAR_GLASS)])]
+def car_body(paint, ground):
+    """The car model, its origin on the road: at height `ground` in the car's own frame."""
+    return [obj("Body", (0, ground, 0), components=[drawn("models/car.glb", paint)])]
 
 
 # How far the building at a rounded corner stands back from the block's corner along each street.
@@ -279,6 +292,11 @@ def blocks():
                     n_tree += 1
                     greenery.append(tree("ParkTree%d" % n_tree, random.uniform(x0 + 3, x1 - 3),
                                          random.uniform(z0 + 3, z1 - 3), random.uniform(0.8, 1.3)))
+                # Benches along the park's north and south edges, facing the street.
+                for k in range(3):
+                    x = x0 + (x1 - x0) * (k + 1) / 4
+                    greenery.append(prefab("Bench", "Bench%d_%d_%d" % (i, j, 2 * k), (x, 0, z1 - 1.2)))
+                    greenery.append(prefab("Bench", "Bench%d_%d_%d" % (i, j, 2 * k + 1), (x, 0, z0 + 1.2), 180))
                 continue
             if (i, j) == car_park:
                 out.append(flat("CarPark", ((x0 + x1) / 2, (z0 + z1) / 2), x1 - x0, z1 - z0, PARKING, 0.04))
@@ -346,14 +364,7 @@ def lamps():
 def lamp(name, x, z, yaw):
     """A pole on the pavement with its arm over the road; the light is one of the night lights."""
     night_lights.append("StreetLamps/%s/Light" % name)
-    return obj(name, (x, 0, z), rotation=[0, yaw, 0],
-               components=[{"type": "BoxVolume", "size": [0.3, 5.5, 0.3], "center": [0, 2.75, 0]}], children=[
-        obj("Pole", (0, 2.75, 0), (0.22, 2.75, 0.22), components=[drawn("cylinder", POLE)]),
-        obj("Arm", (0, 5.4, 0.7), (0.15, 0.15, 1.5), components=[drawn("box", POLE)]),
-        obj("Glass", (0, 5.3, 1.35), (0.5, 0.15, 0.7), components=[drawn("box", LAMP_GLASS)]),
-        obj("Light", (0, 5.0, 1.35), active=False,
-            components=[{"type": "Light", "lightType": "point", "color": [1.0, 0.85, 0.6, 1], "intensity": 1.6,
-                         "range": 16}])])
+    return prefab("StreetLamp", name, (x, 0, z), yaw)
 
 
 # ---- Off-road area and the edges of the world --------------------------------------------
@@ -391,7 +402,7 @@ def offroad():
             e = ((x - TRACK_CENTRE[0]) / TRACK_RX) ** 2 + ((z - TRACK_CENTRE[1]) / TRACK_RZ) ** 2
             if abs(math.sqrt(e) - 1) > 0.2 and min(abs(z - ZS[1]), abs(z - ZS[3])) > 12:
                 break
-        parts.append(tree("Pine%d" % k, x, z, random.uniform(1.0, 1.5)))
+        parts.append(pine("Pine%d" % k, x, z, random.uniform(1.0, 1.5)))
     objects.append(obj("OffRoad", (0, 0, 0), children=parts))
 
     x0, x1, z0, z1 = WORLD
@@ -434,6 +445,9 @@ def loop_nodes(i, j):
     return nodes
 
 
+TRAFFIC_CAR_GROUND = 0.1  # a traffic car settles on its wheels with its origin this far under the road
+
+
 def traffic_car(name, loop_path, position, yaw, start_index, paint):
     wheels, visuals = [], []
     mounts = [("WheelFL", -0.8, 1.3), ("WheelFR", 0.8, 1.3), ("WheelRL", -0.8, -1.3), ("WheelRR", 0.8, -1.3)]
@@ -442,7 +456,7 @@ def traffic_car(name, loop_path, position, yaw, start_index, paint):
             {"type": "WheelCollider", "radius": 0.34, "suspensionDistance": 0.2, "spring": 30000, "damper": 3000}]))
         visuals.append(obj(wname + "Visual", (x, 0.34, z), components=[
             {"type": "AIWheelScript", "myWheelCollider": "Traffic/%s/%s" % (name, wname)}], children=[
-            obj("Tyre", (0, 0, 0), (0.68, 0.11, 0.68), [0, 0, 90], [drawn("cylinder", WHEEL)])]))
+            obj("Tyre", (0, 0, 0), components=[drawn("models/car_wheel.glb", WHEEL)])]))
     return obj(name, (position[0], 0.25, position[1]), rotation=[0, yaw, 0], components=[
         {"type": "PhysicsBody", "mass": 1100, "angularDrag": 0.5},
         {"type": "BoxVolume", "size": [1.8, 1.1, 4.2], "center": [0, 0.95, 0]},
@@ -452,7 +466,7 @@ def traffic_car(name, loop_path, position, yaw, start_index, paint):
          "wheelRL": "Traffic/%s/WheelRL" % name, "wheelRR": "Traffic/%s/WheelRR" % name},
         {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True},
         {"type": "EngineHum", "hearingDistance": 35, "loudest": 0.45}],
-        children=car_body(paint) + wheels + visuals)
+        children=car_body(paint, TRAFFIC_CAR_GROUND) + wheels + visuals)
 
 
 def traffic():
@@ -740,13 +754,14 @@ def levels():
         for k in range(count):
             along = (k - (count - 1) / 2) * 1.6
             px, pz = pick[0] + r[0] * 7 + f[0] * along, pick[1] + r[1] * 7 + f[1] * along
-            passengers.append({"prefab": "WaitingPassenger", "name": "P%d" % (k + 1), "position": vec((px, 0.9, pz)),
-                               "rotation": vec((0, arrive_heading - 90, 0))})
+            passengers.append({"prefab": "WaitingPassenger", "name": "P%d" % (k + 1),
+                               "position": vec((px, PAVEMENT_TOP, pz)), "rotation": vec((0, arrive_heading - 90, 0)),
+                               "overrides": painted(".", SHIRTS[(n + k) % len(SHIRTS)])})
         groups.append({"name": "Lev%d" % n, "children": [
             {"name": "Points", "components": [{"type": "PointsActive"}], "children": [
-                {"prefab": "PickUpPoint", "position": vec((pick[0], 0.1, pick[1])), "rotation": vec((0, arrive_heading, 0)),
+                {"prefab": "PickUpPoint", "position": vec((pick[0], PAD_TOP, pick[1])), "rotation": vec((0, arrive_heading, 0)),
                  "overrides": {".": {"components": {"VanDetection": {"PassangerParent": "Lev%d/Passengers" % n}}}}},
-                {"prefab": "DropPoint", "position": vec((drop[0], 0.1, drop[1])), "rotation": vec((0, drop_heading, 0))}]},
+                {"prefab": "DropPoint", "position": vec((drop[0], PAD_TOP, drop[1])), "rotation": vec((0, drop_heading, 0))}]},
             {"name": "Passengers", "components": [{"type": "PickUpCompleted"}], "children": passengers},
             {"name": "Obstacles", "children": barrier_row(shortcut)},
             {"name": "Route", "children": [waypoint_objects("ToPickUp", first_leg[1:]),

@@ -1,5 +1,6 @@
 // Level 1 on the real data, driven through the player's controls.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "../support/GameFixture.h"
@@ -73,6 +74,44 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
     EXPECT_FALSE(GUICOntroller::GameOver);
     EXPECT_TRUE(stages.back().starts_with("Autopilot: the first passenger stepped out: level complete"));
+}
+
+// The van's side door opens on its right (+x): 1.1 m wide about z = 0, floor 0.48 m, step 0.26 m.
+// Walkers keep to it: beside the van they are on the ground, and where they are level with the
+// van's side they are in the doorway, never in the wall.
+TEST_F(WholeMission, PassengersWalkInThroughTheSideDoorAndOutAgain) {
+    Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
+    SceneObject* van = Find("Van");
+    constexpr float kSide = 1.0f, kLength = 2.5f, kDoorHalfWidth = 0.55f, kWalkerHalfWidth = 0.26f;
+    int boardingFrames = 0, alightingFrames = 0;
+    auto check = [&] {
+        game.engine().activeScene().ForEachObject([&](SceneObject& walker) {
+            bool boarding = walker.FindComponent<PessangerAI>() != nullptr;
+            bool alighting = walker.FindComponent<DropPassanger>() != nullptr;
+            if (!walker.activeInTree() || (!boarding && !alighting)) return;
+            if (boarding && !VanDetection::detected) {
+                EXPECT_NEAR(walker.transform().position().y, 0.03f, 0.01f) << walker.Path() << " waits on the pavement";
+                return;
+            }
+            if (alighting && !DropPointVan::vanDrop) return;
+            (boarding ? boardingFrames : alightingFrames)++;
+            Vec3 at = van->transform().WorldToLocalPoint(walker.transform().position());
+            EXPECT_GE(at.y, 0.0f) << walker.Path() << " sinks into the ground";
+            EXPECT_LE(at.y, 0.5f) << walker.Path() << " walks above the van's floor";
+            bool levelWithTheSide = std::abs(at.z) < kLength && at.x < kSide + kWalkerHalfWidth;
+            if (levelWithTheSide) {
+                EXPECT_GT(at.x, 0.0f) << walker.Path() << " goes further in than the doorway";
+                EXPECT_LT(std::abs(at.z), kDoorHalfWidth - kWalkerHalfWidth) << walker.Path() << " at " << at.x << ", "
+                                                                              << at.z << " walks through the wall";
+            }
+        });
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        check();
+        return GUICOntroller::LevelComplete;
+    }, 60 * 180)) << "nobody stepped out";
+    EXPECT_GT(boardingFrames, 60);
+    EXPECT_GT(alightingFrames, 60);
 }
 
 TEST_F(WholeMission, DrivingIntoABarrierLosesTheLevel) {
