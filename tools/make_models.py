@@ -540,8 +540,9 @@ def person_seated():
         ax0, ax1 = sorted((sx * 0.165, sx * 0.25))
         c = (ax0 + ax1) / 2
         m.box((ax0, 0.3, -0.1), (ax1, SHOULDER + 0.1, 0.0), PAINT)            # upper arm, sleeve
-        m.box((c - 0.038, 0.26, -0.08), (c + 0.038, 0.34, 0.24), SKIN)        # forearm on the thigh
-        m.box((c - 0.035, 0.25, 0.24), (c + 0.035, 0.33, 0.34), SKIN)         # hand
+        m.box((c - 0.038, 0.16, -0.1), (c + 0.038, 0.3, -0.02), SKIN)         # elbow down to the lap
+        m.box((c - 0.038, 0.16, -0.02), (c + 0.038, 0.23, 0.26), SKIN)        # forearm along the thigh
+        m.box((c - 0.035, 0.15, 0.26), (c + 0.035, 0.22, 0.36), SKIN)         # hand
     m.box((-0.16, 0.0, -0.16), (0.16, 0.16, 0.06), TROUSERS)                  # seat of the trousers
     m.box((-0.16, 0.16, -0.155), (0.16, 0.6, 0.055), PAINT)                   # shirt
     m.box((-0.045, 0.6, -0.09), (0.045, 0.67, 0.0), SKIN)                     # neck
