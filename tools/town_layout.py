@@ -684,7 +684,8 @@ def waypoint_objects(name, points):
 
 
 def barrier_row(edge, name_from=1):
-    """Fatal barriers across a street, kerb to kerb and over the pavements: the shortcut is shut."""
+    """Fatal barriers across a street (each one's length across), kerb to kerb and over the pavements:
+    the shortcut is shut."""
     a, b = node_position(edge[0]), node_position(edge[1])
     m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
     h = heading(a, b)
@@ -692,7 +693,7 @@ def barrier_row(edge, name_from=1):
     out = []
     for k, off in enumerate((-6.6, -3.3, 0, 3.3, 6.6)):
         out.append({"prefab": "Barrier", "name": "Barrier%d" % (name_from + k),
-                    "position": vec((m[0] + r[0] * off, 0, m[1] + r[1] * off)), "rotation": vec((0, h + 90, 0))})
+                    "position": vec((m[0] + r[0] * off, 0, m[1] + r[1] * off)), "rotation": vec((0, h, 0))})
     return out
 
 
