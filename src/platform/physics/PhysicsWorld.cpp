@@ -23,6 +23,16 @@ enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 constexpr float kMaxRayDistance = 10000;
 constexpr float kPlaceholderRadius = 0.1f;
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms, 4.5 MB
+// touched at start for a town whose touching pairs number in the tens; beyond the pools Bullet
+// allocates on demand.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct BodyRecord {
     BodyDesc desc;  // kept current: mass, centre of mass, kinematic flag, drag...
     std::unique_ptr<btRigidBody> bulletBody;
@@ -130,7 +140,7 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsSettings settings;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
