@@ -279,9 +279,10 @@ def wheel_mesh(radius, width):
     for k in range(5):
         a = 2 * math.pi * k / 5
         y, z = radius * 0.4 * math.cos(a), radius * 0.4 * math.sin(a)
-        for sx in (-1, 1):
+        for sx in (-1, 1):  # one face each, on the rim's faces: seen from outside only
             x = sx * width / 2
-            m.box((min(x, x - sx * 0.004), y - 0.03, z - 0.03), (max(x, x - sx * 0.004), y + 0.03, z + 0.03), DARK)
+            m.box((min(x, x - sx * 0.004), y - 0.03, z - 0.03), (max(x, x - sx * 0.004), y + 0.03, z + 0.03), DARK,
+                  faces="X" if sx > 0 else "x")
     return m
 
 
