@@ -573,6 +573,35 @@ def pine():
     return Model("pine", [Node("Pine", m)])
 
 
+# ---- Far forms: the same silhouettes in a few faces, for objects a few pixels tall ----------
+
+def tree_far():
+    m = Mesh()
+    m.cylinder((0, 0, 0), 0.22, 3.4, BARK, axis="y", segments=4, top_radius=0.13)
+    m.ball((0.0, 4.4, 0.0), 1.8, LEAVES[0], rings=3, segments=5)
+    return Model("tree_far", [Node("Tree", m)])
+
+
+def pine_far():
+    m = Mesh()
+    m.cylinder((0, 0, 0), 0.2, 2.3, BARK, axis="y", segments=4, top_radius=0.15)
+    m.cylinder((0, 2.3, 0), 1.6, 4.1, NEEDLES[0], axis="y", segments=6, top_radius=0.0)
+    return Model("pine_far", [Node("Pine", m)])
+
+
+def car_far():
+    m = Mesh()
+    m.prism([(-2.06, 0.26), (-2.06, 0.93), (-1.75, 0.99), (1.1, 0.99), (2.06, 0.86), (2.06, 0.26)],
+            -CAR_HALF_WIDTH, CAR_HALF_WIDTH, PAINT)
+    cabin = [(-1.7, 0.99), (-1.35, 1.45), (0.35, 1.45), (1.08, 0.99)]
+    m.prism(cabin, -0.8, 0.8, PAINT)
+    for side in (-1, 1):
+        side_glass(m, inset(cabin, 0.07), side * 0.806, side)
+    slope_glass(m, (1.08, 0.99), (0.35, 1.45), 0.72, 0.05)
+    slope_glass(m, (-1.7, 0.99), (-1.35, 1.45), 0.72, 0.05)
+    return Model("car_far", [Node("Car", m)])
+
+
 def street_lamp():
     """Pole, arm over the road (+Z) and the head's housing; the glowing glass under the housing is
     an object of its own (night lights it)."""
@@ -626,7 +655,8 @@ def car_wheel():
     return Model("car_wheel", [Node("Wheel", wheel_mesh(0.34, 0.22))])
 
 
-MODELS = [van, wheel, car, car_wheel, person, person_seated, tree, pine, street_lamp, barrier, bench]
+MODELS = [van, wheel, car, car_wheel, person, person_seated, tree, pine, street_lamp, barrier, bench, tree_far,
+          pine_far, car_far]
 
 # Each model's extent in the game's frame (min x, y, z; max x, y, z): the collider its prefab
 # keeps beside it, or the place it must fit. The check refuses a model that leaves its box.
@@ -642,9 +672,12 @@ EXTENTS = {
     "street_lamp": ((-0.3, 0.0, -0.16), (0.3, 5.5, 1.75)),   # pole collider 0.3 x 5.5, arm over the road
     "barrier": ((-1.5, 0.0, -0.3), (1.5, 1.0, 0.3)),         # Barrier: BoxVolume 3 x 1 x 0.6
     "bench": ((-0.8, 0.0, -0.3), (0.8, 0.85, 0.3)),          # Bench: BoxVolume 1.6 x 0.85 x 0.6
+    "tree_far": ((-2.0, 0.0, -2.0), (2.0, 6.3, 2.0)),
+    "pine_far": ((-1.7, 0.0, -1.7), (1.7, 6.5, 1.7)),
+    "car_far": ((-0.93, 0.0, -2.1), (0.93, 1.505, 2.1)),
 }
 # Standing models whose lowest parts must reach down to their origin (nothing floats).
-ON_THE_GROUND = {"person", "tree", "pine", "street_lamp", "barrier", "bench"}
+ON_THE_GROUND = {"person", "tree", "pine", "street_lamp", "barrier", "bench", "tree_far", "pine_far"}
 
 
 # ---- glb writer -----------------------------------------------------------------------------

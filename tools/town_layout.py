@@ -88,8 +88,14 @@ def vec(v):
     return [float(num(c)) for c in v]
 
 
-def drawn(mesh, mat):
-    return {"type": "MeshDrawer", "mesh": mesh, "material": mat}
+def drawn(mesh, mat, far=None, far_share=None):
+    """A MeshDrawer; `far` is the form it takes under `far_share` of the screen ("none": not drawn)."""
+    d = {"type": "MeshDrawer", "mesh": mesh, "material": mat}
+    if far:
+        d["farMesh"] = far
+    if far_share:
+        d["farShare"] = far_share
+    return d
 
 
 def obj(name, position, scale=None, rotation=None, components=None, children=None, active=None):
@@ -273,7 +279,7 @@ def parked_car(name, x, z, yaw):
 
 def car_body(paint, ground):
     """The car model, its origin on the road: at height `ground` in the car's own frame."""
-    return [obj("Body", (0, ground, 0), components=[drawn("models/car.glb", paint)])]
+    return [obj("Body", (0, ground, 0), components=[drawn("models/car.glb", paint, "models/car_far.glb")])]
 
 
 # How far the building at a rounded corner stands back from the block's corner along each street.
@@ -446,6 +452,7 @@ def loop_nodes(i, j):
     return nodes
 
 
+FAR_WHEEL = 0.008  # a car's wheels are left out under this share of the screen (ParkedCar.prefab.json's too)
 TRAFFIC_CAR_GROUND = 0.1  # a traffic car settles on its wheels with its origin this far under the road
 
 
@@ -457,7 +464,7 @@ def traffic_car(name, loop_path, position, yaw, start_index, paint):
             {"type": "WheelCollider", "radius": 0.34, "suspensionDistance": 0.2, "spring": 30000, "damper": 3000}]))
         visuals.append(obj(wname + "Visual", (x, 0.34, z), components=[
             {"type": "AIWheelScript", "myWheelCollider": "Traffic/%s/%s" % (name, wname)}], children=[
-            obj("Tyre", (0, 0, 0), components=[drawn("models/car_wheel.glb", WHEEL)])]))
+            obj("Tyre", (0, 0, 0), components=[drawn("models/car_wheel.glb", WHEEL, "none", FAR_WHEEL)])]))
     return obj(name, (position[0], 0.25, position[1]), rotation=[0, yaw, 0], components=[
         {"type": "PhysicsBody", "mass": 1100, "angularDrag": 0.5},
         {"type": "BoxVolume", "size": [1.8, 1.1, 4.2], "center": [0, 0.95, 0]},
