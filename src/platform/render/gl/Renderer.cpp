@@ -77,10 +77,12 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    // The sun's shadow map, four taps for soft edges; outside the mapped area nothing is shadowed.
+    // The sun's shadow map, four taps for soft edges; outside the mapped area nothing is shadowed,
+    // and where the sun does not shine no tap is needed.
+    float facing = max(dot(n, uTowardSun), 0.0);
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     float sunlit = 1.0;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+    if (facing > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
         vec2 texel = vec2(1.0) / vec2(textureSize(uShadowMap, 0));
         float bias = 0.0015;
         sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias)) +
@@ -88,7 +90,7 @@ void main() {
                          texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias)) +
                          texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias)));
     }
-    vec3 light = ambient + uSunColor * max(dot(n, uTowardSun), 0.0) * sunlit;
+    vec3 light = ambient + uSunColor * facing * sunlit;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPosition[i] - vWorld;
         float d = length(toLight);
