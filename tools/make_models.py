@@ -42,9 +42,6 @@ INDICATOR = (0.95, 0.55, 0.10, 0.0)
 PLATE = (0.92, 0.92, 0.88, 0.0)
 TYRE = (0.08, 0.08, 0.09, 0.0)
 RIM = (0.72, 0.73, 0.75, 0.0)
-SKIN = (0.86, 0.66, 0.52, 0.0)
-HAIR = (0.24, 0.16, 0.10, 0.0)
-TROUSERS = (0.20, 0.24, 0.36, 0.0)
 SHOES = (0.12, 0.10, 0.09, 0.0)
 EYES = (0.08, 0.07, 0.07, 0.0)
 BARK = (0.40, 0.28, 0.18, 0.0)
@@ -463,45 +460,60 @@ def car():
 
 # ---- People -----------------------------------------------------------------------------------
 
+class Look:
+    """What tells two passengers apart besides the shirt (which the material paints)."""
+
+    def __init__(self, skin, hair, trousers, long_hair):
+        self.skin, self.hair, self.trousers, self.long_hair = skin, hair, trousers, long_hair
+
+
+LOOK_A = Look((0.86, 0.66, 0.52, 0.0), (0.24, 0.16, 0.10, 0.0), (0.20, 0.24, 0.36, 0.0), False)
+LOOK_B = Look((0.55, 0.37, 0.26, 0.0), (0.07, 0.06, 0.06, 0.0), (0.42, 0.36, 0.26, 0.0), True)
 HIP = 0.93        # hip joints above the soles
 SHOULDER = 0.49   # shoulders above the hips
 NECK = 0.58       # the head's joint above the hips
 
 
-def head_mesh():
+def head_mesh(look):
     m = Mesh()
-    m.box((-0.095, 0.0, -0.105), (0.095, 0.23, 0.105), SKIN)
-    m.box((-0.102, 0.19, -0.115), (0.102, 0.24, 0.11), HAIR)
-    m.box((-0.102, 0.06, -0.115), (0.102, 0.19, -0.07), HAIR)
+    m.box((-0.095, 0.0, -0.105), (0.095, 0.23, 0.105), look.skin)
+    m.box((-0.102, 0.19, -0.115), (0.102, 0.24, 0.11), look.hair)
+    if look.long_hair:  # down to the shoulders at the back and the sides
+        m.box((-0.105, -0.06, -0.12), (0.105, 0.19, -0.06), look.hair)
+        for sx in (-1, 1):
+            xa, xb = sorted((sx * 0.095, sx * 0.105))
+            m.box((xa, 0.02, -0.06), (xb, 0.19, 0.04), look.hair)
+    else:
+        m.box((-0.102, 0.06, -0.115), (0.102, 0.19, -0.07), look.hair)
     for sx in (-1, 1):
         xa, xb = sorted((sx * 0.03, sx * 0.06))
         m.box((xa, 0.12, 0.105), (xb, 0.145, 0.11), EYES)
-    m.box((-0.016, 0.07, 0.105), (0.016, 0.12, 0.13), SKIN)
+    m.box((-0.016, 0.07, 0.105), (0.016, 0.12, 0.13), look.skin)
     return m
 
 
-def torso_mesh():
+def torso_mesh(look):
     m = Mesh()
-    m.box((-0.16, -0.08, -0.1), (0.16, 0.08, 0.1), TROUSERS)          # hips
-    m.box((-0.16, 0.08, -0.105), (0.16, 0.52, 0.105), PAINT)          # shirt
-    m.box((-0.045, 0.52, -0.04), (0.045, NECK + 0.01, 0.05), SKIN)    # neck
+    m.box((-0.16, -0.08, -0.1), (0.16, 0.08, 0.1), look.trousers)          # hips
+    m.box((-0.16, 0.08, -0.105), (0.16, 0.52, 0.105), PAINT)               # shirt
+    m.box((-0.045, 0.52, -0.04), (0.045, NECK + 0.01, 0.05), look.skin)    # neck
     return m
 
 
-def arm_mesh(side):
+def arm_mesh(look, side):
     """An arm hanging from its shoulder joint at the origin (x out to the side)."""
     m = Mesh()
     x0, x1 = sorted((side * 0.0, side * 0.085))
     c = (x0 + x1) / 2
     m.box((x0, -0.27, -0.05), (x1, 0.02, 0.05), PAINT)                          # sleeve
-    m.box((c - 0.038, -0.55, -0.042), (c + 0.038, -0.27, 0.042), SKIN)          # forearm
-    m.box((c - 0.035, -0.66, -0.045), (c + 0.035, -0.55, 0.04), SKIN)           # hand
+    m.box((c - 0.038, -0.55, -0.042), (c + 0.038, -0.27, 0.042), look.skin)     # forearm
+    m.box((c - 0.035, -0.66, -0.045), (c + 0.035, -0.55, 0.04), look.skin)      # hand
     return m
 
 
-def leg_mesh():
+def leg_mesh(look):
     m = Mesh()
-    m.box((-0.07, -0.84, -0.08), (0.07, 0.04, 0.08), TROUSERS)
+    m.box((-0.07, -0.84, -0.08), (0.07, 0.04, 0.08), look.trousers)
     m.box((-0.062, -HIP, -0.09), (0.062, -0.84, 0.17), SHOES)
     return m
 
@@ -511,11 +523,13 @@ def rotation_x(degrees):
     return (math.sin(a), 0.0, 0.0, math.cos(a))
 
 
-def person():
+def person(look=LOOK_A, name="person"):
     """A standing passenger: jointed at the hips, shoulders and neck, with its walk."""
-    legs = [Node("LegL", leg_mesh(), (-0.09, 0.0, 0.0)), Node("LegR", leg_mesh(), (0.09, 0.0, 0.0))]
-    arms = [Node("ArmL", arm_mesh(-1), (-0.165, SHOULDER, 0.0)), Node("ArmR", arm_mesh(1), (0.165, SHOULDER, 0.0))]
-    torso = Node("Torso", torso_mesh(), (0.0, HIP, 0.0), [Node("Head", head_mesh(), (0.0, NECK, 0.0))] + arms + legs)
+    legs = [Node("LegL", leg_mesh(look), (-0.09, 0.0, 0.0)), Node("LegR", leg_mesh(look), (0.09, 0.0, 0.0))]
+    arms = [Node("ArmL", arm_mesh(look, -1), (-0.165, SHOULDER, 0.0)),
+            Node("ArmR", arm_mesh(look, 1), (0.165, SHOULDER, 0.0))]
+    head = Node("Head", head_mesh(look), (0.0, NECK, 0.0))
+    torso = Node("Torso", torso_mesh(look), (0.0, HIP, 0.0), [head] + arms + legs)
     # One stride a second: a leg forward (a turn about -X), the arm on its side back; the hips dip
     # as the legs spread so the feet stay on the ground.
     keys = [k / 8 for k in range(9)]
@@ -526,33 +540,41 @@ def person():
             ("ArmL", "rotation", keys, [rotation_x(arms_swing * s) for s in swing]),
             ("ArmR", "rotation", keys, [rotation_x(-arms_swing * s) for s in swing]),
             ("Torso", "translation", keys, [(0.0, HIP - dip * s * s, 0.0) for s in swing])]
-    return Model("person", [torso], {"walk": walk})
+    return Model(name, [torso], {"walk": walk})
 
 
-def person_seated():
+def person_b():
+    return person(LOOK_B, "person_b")
+
+
+def person_seated(look=LOOK_A, name="person_seated"):
     """A passenger sitting: the origin on the seat under the hips, thighs forward, shins down to a
     floor 0.42 m below the seat."""
     m = Mesh()
     for sx in (-1, 1):
         x = sx * 0.09
-        m.box((x - 0.07, 0.0, -0.1), (x + 0.07, 0.15, 0.42), TROUSERS)        # thigh
-        m.box((x - 0.065, -0.36, 0.3), (x + 0.065, 0.0, 0.44), TROUSERS)      # shin
+        m.box((x - 0.07, 0.0, -0.1), (x + 0.07, 0.15, 0.42), look.trousers)   # thigh
+        m.box((x - 0.065, -0.36, 0.3), (x + 0.065, 0.0, 0.44), look.trousers) # shin
         m.box((x - 0.062, -0.42, 0.28), (x + 0.062, -0.36, 0.54), SHOES)
         ax0, ax1 = sorted((sx * 0.165, sx * 0.25))
         c = (ax0 + ax1) / 2
         m.box((ax0, 0.3, -0.1), (ax1, SHOULDER + 0.1, 0.0), PAINT)            # upper arm, sleeve
-        m.box((c - 0.038, 0.16, -0.1), (c + 0.038, 0.3, -0.02), SKIN)         # elbow down to the lap
-        m.box((c - 0.038, 0.16, -0.02), (c + 0.038, 0.23, 0.26), SKIN)        # forearm along the thigh
-        m.box((c - 0.035, 0.15, 0.26), (c + 0.035, 0.22, 0.36), SKIN)         # hand
-    m.box((-0.16, 0.0, -0.16), (0.16, 0.16, 0.06), TROUSERS)                  # seat of the trousers
+        m.box((c - 0.038, 0.16, -0.1), (c + 0.038, 0.3, -0.02), look.skin)    # elbow down to the lap
+        m.box((c - 0.038, 0.16, -0.02), (c + 0.038, 0.23, 0.26), look.skin)   # forearm along the thigh
+        m.box((c - 0.035, 0.15, 0.26), (c + 0.035, 0.22, 0.36), look.skin)    # hand
+    m.box((-0.16, 0.0, -0.16), (0.16, 0.16, 0.06), look.trousers)             # seat of the trousers
     m.box((-0.16, 0.16, -0.155), (0.16, 0.6, 0.055), PAINT)                   # shirt
-    m.box((-0.045, 0.6, -0.09), (0.045, 0.67, 0.0), SKIN)                     # neck
-    head = head_mesh()
+    m.box((-0.045, 0.6, -0.09), (0.045, 0.67, 0.0), look.skin)                # neck
+    head = head_mesh(look)
     for position, normal, color in head.vertices:
         m.vertices.append(((position[0], position[1] + 0.66, position[2] - 0.05), normal, color))
     base = len(m.vertices) - len(head.vertices)
     m.indices += [base + i for i in head.indices]
-    return Model("person_seated", [Node("SeatedPerson", m)])
+    return Model(name, [Node("SeatedPerson", m)])
+
+
+def person_seated_b():
+    return person_seated(LOOK_B, "person_seated_b")
 
 
 # ---- Street furniture and trees ------------------------------------------------------------
@@ -655,7 +677,7 @@ def car_wheel():
     return Model("car_wheel", [Node("Wheel", wheel_mesh(0.34, 0.22))])
 
 
-MODELS = [van, wheel, car, car_wheel, person, person_seated, tree, pine, street_lamp, barrier, bench, tree_far,
+MODELS = [van, wheel, car, car_wheel, person, person_b, person_seated, person_seated_b, tree, pine, street_lamp, barrier, bench, tree_far,
           pine_far, car_far]
 
 # Each model's extent in the game's frame (min x, y, z; max x, y, z): the collider its prefab
@@ -667,6 +689,8 @@ EXTENTS = {
     "car_wheel": ((-0.11, -0.34, -0.34), (0.11, 0.34, 0.34)),
     "person": ((-0.26, 0.0, -0.14), (0.26, 1.76, 0.2)),
     "person_seated": ((-0.26, -0.42, -0.2), (0.26, 0.92, 0.56)),
+    "person_b": ((-0.26, 0.0, -0.14), (0.26, 1.76, 0.2)),
+    "person_seated_b": ((-0.26, -0.42, -0.2), (0.26, 0.92, 0.56)),
     "tree": ((-2.0, 0.0, -2.0), (2.0, 6.3, 2.0)),            # trunk collider 0.5 wide, crown above 2.6
     "pine": ((-1.7, 0.0, -1.7), (1.7, 6.5, 1.7)),
     "street_lamp": ((-0.3, 0.0, -0.16), (0.3, 5.5, 1.75)),   # pole collider 0.3 x 5.5, arm over the road
@@ -677,7 +701,7 @@ EXTENTS = {
     "car_far": ((-0.93, 0.0, -2.1), (0.93, 1.505, 2.1)),
 }
 # Standing models whose lowest parts must reach down to their origin (nothing floats).
-ON_THE_GROUND = {"person", "tree", "pine", "street_lamp", "barrier", "bench", "tree_far", "pine_far"}
+ON_THE_GROUND = {"person", "person_b", "tree", "pine", "street_lamp", "barrier", "bench", "tree_far", "pine_far"}
 
 
 # ---- glb writer -----------------------------------------------------------------------------
@@ -923,7 +947,7 @@ def check_all():
                 raise Bad("extent %s..%s leaves %s..%s" % (fmt(lo), fmt(hi), fmt(elo), fmt(ehi)))
             if name in ON_THE_GROUND and abs(lo[1]) > 1e-4:
                 raise Bad("its lowest point is at y %.3f, not on the ground" % lo[1])
-            if name == "person":
+            if name in ("person", "person_b"):
                 missing = {"Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"} - set(names)
                 if missing or "walk" not in clips:
                     raise Bad("needs the nodes %s and the clip walk" % sorted(missing))

@@ -68,7 +68,7 @@ WHEEL = material("wheel", [0.1, 0.1, 0.1, 1])
 FACADES = [material("building_a", [0.85, 0.78, 0.68, 1]), material("building_b", [0.72, 0.74, 0.78, 1]),
            material("building_c", [0.80, 0.62, 0.52, 1]), material("building_d", [0.90, 0.86, 0.72, 1]),
            material("building_e", [0.62, 0.68, 0.60, 1]), material("building_f", [0.78, 0.70, 0.80, 1])]
-# Shirts of the passengers P1..P5, the same as their seated figures' (Van.prefab.json's Seat1..Seat5).
+# Shirts of the passengers P1..P5, the same as their seated figures'.
 SHIRTS = ["materials/passenger.json", material("shirt_red", [0.80, 0.18, 0.16, 1]),
           material("shirt_green", [0.25, 0.60, 0.30, 1]), material("shirt_orange", [0.95, 0.55, 0.15, 1]),
           material("shirt_white", [0.92, 0.92, 0.90, 1])]
@@ -263,6 +263,15 @@ def prefab(kind, name, position, yaw=0, scale=None, overrides=None):
 
 def painted(part, paint):
     return {part: {"components": {"MeshDrawer": {"material": paint}}}}
+
+
+def dressed(k):
+    """Passenger P(k+1): the shirt and the look of the seated figure it becomes (Van.prefab.json's
+    Seat1..Seat5: the second and fourth look the other way)."""
+    drawer = {"material": SHIRTS[k % len(SHIRTS)]}
+    if k % 2 == 1:
+        drawer["mesh"] = "models/person_b.glb"
+    return {".": {"components": {"MeshDrawer": drawer}}}
 
 
 def tree(name, x, z, size=1.0):
@@ -765,7 +774,7 @@ def levels():
             px, pz = pick[0] + r[0] * 7 + f[0] * along, pick[1] + r[1] * 7 + f[1] * along
             passengers.append({"prefab": "WaitingPassenger", "name": "P%d" % (k + 1),
                                "position": vec((px, PAVEMENT_TOP, pz)), "rotation": vec((0, arrive_heading - 90, 0)),
-                               "overrides": painted(".", SHIRTS[k % len(SHIRTS)])})
+                               "overrides": dressed(k)})
         groups.append({"name": "Lev%d" % n, "children": [
             {"name": "Points", "components": [{"type": "PointsActive"}], "children": [
                 {"prefab": "PickUpPoint", "position": vec((pick[0], PAD_TOP, pick[1])), "rotation": vec((0, arrive_heading, 0)),
