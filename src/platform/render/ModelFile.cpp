@@ -21,6 +21,10 @@
 namespace {
 namespace tg = tinygltf;
 
+// No model of the game comes near these; more is refused rather than filling the memory.
+constexpr size_t kMaxVertices = 1u << 20;  // in all parts together (a node may reuse a mesh)
+constexpr size_t kSampledPoses = 256;      // poses the bounding sphere is taken round
+
 class ModelReader {
 public:
     explicit ModelReader(const DataFile& file) : path_(file.path), bytes_(file.bytes) {}
@@ -35,6 +39,8 @@ public:
         BuildParts(*model);
         if (model->parts.empty()) Fail("has no triangles");
         ComputeBounds(*model);
+        Vec3 c = model->boundsCentre;
+        if (!std::isfinite(model->boundsRadius + c.x + c.y + c.z)) Fail("reaches beyond any finite size");
         return model;
     }
 
@@ -177,6 +183,7 @@ private:
 
     std::vector<uint32_t> ReadIndices(int index, const std::string& what) const {
         View view = Access(index, what, 1);
+        if (view.count > 6 * kMaxVertices) Fail(what + ": more than " + std::to_string(6 * kMaxVertices) + " indices");
         std::vector<uint32_t> indices(view.count);
         for (size_t i = 0; i < view.count; ++i) {
             const unsigned char* p = view.data + i * view.stride;
@@ -387,7 +394,8 @@ private:
             if (indices.size() % 3 != 0) Fail(what + ": " + std::to_string(indices.size()) + " indices are not whole triangles");
             for (uint32_t i : indices)
                 if (i >= count) Fail(what + ": index " + std::to_string(i) + " is past the last vertex (" + std::to_string(count) + ")");
-            if (part.vertices.size() + count > UINT32_MAX) Fail(what + ": too many vertices");
+            if (part.vertices.size() + count > kMaxVertices)
+                Fail(what + ": more than " + std::to_string(kMaxVertices) + " vertices");
             auto first = static_cast<uint32_t>(part.vertices.size());
             for (size_t v = 0; v < count; ++v) {
                 ModelVertex vertex;
@@ -446,6 +454,7 @@ private:
         model.RestPose(rest);
         model.NodeMatrices(rest, matrices);
         ModelPart still;
+        size_t vertices = 0;
         for (size_t i = 0; i < model.nodes.size(); ++i) {
             int mesh = gltf_.nodes[static_cast<size_t>(fileIndex_[i])].mesh;
             if (mesh < 0) continue;
@@ -457,44 +466,51 @@ private:
             } else {
                 AppendTransformed(part, matrices[i], still);
             }
-            if (still.vertices.size() > UINT32_MAX / 2) Fail("has too many vertices");
+            vertices += part.vertices.size();
+            if (vertices > kMaxVertices) Fail("has more than " + std::to_string(kMaxVertices) + " vertices");
         }
         if (!still.indices.empty()) model.parts.insert(model.parts.begin(), std::move(still));
     }
 
-    // A sphere round the rest pose and every clip's keys (the poses between keys stay close).
+    // A sphere round the rest pose and each clip at its keys (the poses between keys stay close):
+    // at most kSampledPoses poses in all, so a file with a great many keys still loads quickly.
     static void ComputeBounds(Model& model) {
         std::vector<NodePose> pose(model.nodes.size());
         std::vector<Mat4> matrices(model.nodes.size());
-        std::vector<std::vector<Mat4>> poses;
-        model.RestPose(pose);
-        model.NodeMatrices(pose, matrices);
-        poses.push_back(matrices);
-        for (const ModelClip& clip : model.clips)
-            for (const ModelChannel& channel : clip.channels)
-                for (float time : channel.times) {
-                    model.Pose(clip, time, pose);
-                    model.NodeMatrices(pose, matrices);
-                    poses.push_back(matrices);
-                }
-        auto forEachPoint = [&](auto&& visit) {
-            for (const ModelPart& part : model.parts) {
-                if (part.node < 0) {
-                    for (const ModelVertex& v : part.vertices) visit(v.position);
-                    continue;
-                }
-                for (const auto& placed : poses)
-                    for (const ModelVertex& v : part.vertices) visit(placed[static_cast<size_t>(part.node)].TransformPoint(v.position));
-            }
-        };
         Vec3 lo{1e30f, 1e30f, 1e30f}, hi = -lo;
-        forEachPoint([&](Vec3 p) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        });
+        std::vector<Vec3> points;  // of the last pose, kept for the radius
+        auto visitPose = [&](auto&& visit) {
+            model.NodeMatrices(pose, matrices);
+            for (const ModelPart& part : model.parts)
+                for (const ModelVertex& v : part.vertices)
+                    visit(part.node < 0 ? v.position : matrices[static_cast<size_t>(part.node)].TransformPoint(v.position));
+        };
+        std::vector<std::pair<int, float>> poses{{-1, 0}};  // (clip, time); -1: at rest
+        for (size_t c = 0; c < model.clips.size() && poses.size() < kSampledPoses; ++c) {
+            std::vector<float> times;
+            for (const ModelChannel& channel : model.clips[c].channels) times.insert(times.end(), channel.times.begin(), channel.times.end());
+            std::sort(times.begin(), times.end());
+            times.erase(std::unique(times.begin(), times.end()), times.end());
+            size_t room = kSampledPoses - poses.size(), step = times.size() > room ? times.size() / room + 1 : 1;
+            for (size_t k = 0; k < times.size(); k += step) poses.emplace_back(static_cast<int>(c), times[k]);
+        }
+        auto place = [&](const std::pair<int, float>& sample) {
+            if (sample.first < 0) model.RestPose(pose);
+            else model.Pose(model.clips[static_cast<size_t>(sample.first)], sample.second, pose);
+        };
+        for (const auto& sample : poses) {
+            place(sample);
+            visitPose([&](Vec3 p) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            });
+        }
         model.boundsCentre = (lo + hi) * 0.5f;
         float radius = 0;
-        forEachPoint([&](Vec3 p) { radius = std::max(radius, Distance(p, model.boundsCentre)); });
+        for (const auto& sample : poses) {
+            place(sample);
+            visitPose([&](Vec3 p) { radius = std::max(radius, Distance(p, model.boundsCentre)); });
+        }
         model.boundsRadius = radius;
     }
 
