@@ -55,6 +55,15 @@ void ReadValue(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
     out = j.get<std::string>();
 }
 
+void ReadValue(const nlohmann::json& j, std::map<std::string, bool, std::less<>>& out, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail("expected an object of named true or false values");
+    out.clear();
+    for (const auto& [name, value] : j.items()) {
+        PointerScope scope(ctx, name);
+        ReadValue(value, out[name], ctx);
+    }
+}
+
 namespace {
 void ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount, const char* what,
                 LoadContext& ctx) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -68,6 +69,7 @@ void ReadValue(const nlohmann::json& j, int& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, float& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, double& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, std::string& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, std::map<std::string, bool, std::less<>>& out, LoadContext& ctx);  // {"walk": true}
 void ReadValue(const nlohmann::json& j, Vec3& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, Color& out, LoadContext& ctx);
 void ReadValue(const nlohmann::json& j, Ref<SceneObject>& out, LoadContext& ctx);

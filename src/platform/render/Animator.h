@@ -1,7 +1,8 @@
 // Animation state of a character, driven by named boolean parameters (e.g. "walk"). Game code only
 // sets and reads them; the renderer plays, looping, the clip of the object's model that a true
 // flag names (the first such flag by name), timed in game time from the last change of a flag.
-// With no such flag the model stands in its rest pose.
+// With no such flag the model stands in its rest pose. Scene data may set the flags a figure starts
+// with: "parameters": {"walk": true}.
 #pragma once
 
 #include <map>

@@ -28,7 +28,7 @@ void Light::OnCreate() {
     }
 }
 
-void Animator::Describe(TypeBuilder<Animator>&) {}
+void Animator::Describe(TypeBuilder<Animator>& type) { type.Field("parameters", &Animator::parameters); }
 
 void Animator::SetFlag(std::string_view name, bool value) {
     auto it = parameters.find(name);

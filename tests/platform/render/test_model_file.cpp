@@ -13,6 +13,7 @@
 #include "GltfFixture.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/SceneReader.h"
+#include "platform/render/Animator.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ModelFile.h"
 
@@ -170,13 +171,15 @@ TEST(ModelFile, SceneDataNamesModelsThatObjectsShareAndABadOneIsADataError) {
     write("models/broken.glb", "glTF broken");
     ComponentRegistry registry;
     registry.Register<MeshDrawer>("MeshDrawer");
+    registry.Register<Animator>("Animator");
     Assets assets{std::make_shared<DesktopDataFiles>(folder.string())};
     assets.RegisterKind<Model>(LoadModelFile);
     SceneReader reader(registry, assets);
 
     write("scenes/S.scene.json", R"({"objects": [
         {"name": "A", "components": [{"type": "MeshDrawer", "mesh": "models/figure.glb", "farMesh": "box", "farShare": 0.1}]},
-        {"name": "B", "components": [{"type": "MeshDrawer", "mesh": "models/figure.glb"}]},
+        {"name": "B", "components": [{"type": "MeshDrawer", "mesh": "models/figure.glb"},
+                                     {"type": "Animator", "parameters": {"walk": true, "wave": false}}]},
         {"name": "C", "components": [{"type": "MeshDrawer", "mesh": "sphere"}]}]})");
     Scene scene("S");
     reader.BuildScene("S", scene);
@@ -186,6 +189,9 @@ TEST(ModelFile, SceneDataNamesModelsThatObjectsShareAndABadOneIsADataError) {
     EXPECT_EQ(drawer(0)->farMesh.name, "box");
     EXPECT_FLOAT_EQ(drawer(0)->farShare, 0.1f);
     EXPECT_FALSE(drawer(2)->mesh.model);
+    const auto* animator = scene.roots()[1]->FindComponent<Animator>();
+    EXPECT_TRUE(animator->Flag("walk")) << "a figure may start walking";
+    EXPECT_EQ(animator->ClipFor(*drawer(1)->mesh.model), 0);
 
     for (const char* mesh : {"models/broken.glb", "models/missing.glb"}) {
         write("scenes/S.scene.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "MeshDrawer", "mesh": ")") +
