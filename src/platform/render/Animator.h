@@ -2,7 +2,7 @@
 // sets and reads them; the renderer plays, looping, the clip of the object's model that a true
 // flag names (the first such flag by name), timed in game time from the last change of a flag.
 // With no such flag the model stands in its rest pose. Scene data may set the flags a figure starts
-// with: "parameters": {"walk": true}.
+// with: "parameters": {"walk": true}; code changes them through SetFlag, which the renderer notices.
 #pragma once
 
 #include <map>

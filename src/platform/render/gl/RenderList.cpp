@@ -13,6 +13,16 @@
 
 namespace {
 const std::string kEmissionKeyword = "_EMISSION";
+
+struct Sphere {
+    Vec3 centre;
+    float radius;
+};
+// Round the form as drawn by `world`, whose largest axis scale is `scale`.
+Sphere BoundsOf(const MeshChoice& form, const Mat4& world, float scale) {
+    if (form.model) return {world.TransformPoint(form.model->boundsCentre), scale * form.model->boundsRadius};
+    return {world.TransformPoint({}), scale * PrimitiveMeshRadius(PrimitiveMeshNamed(form.name).value_or(PrimitiveMesh::Box))};
+}
 }  // namespace
 
 Mat4 RenderList::WorldMatrix(const Transform& transform) {
@@ -145,10 +155,8 @@ void RenderList::AddItems(const MeshDrawer& drawer) {
                                           world.at(2, c) * world.at(2, c)));
     const MeshChoice* form = &drawer.mesh;
     if (camera_ && !drawer.farMesh.name.empty()) {
-        Vec3 centre = world.TransformPoint(drawer.mesh.model ? drawer.mesh.model->boundsCentre : Vec3{});
-        float radius = scale * (drawer.mesh.model ? drawer.mesh.model->boundsRadius
-                                                  : PrimitiveMeshRadius(PrimitiveMeshNamed(drawer.mesh.name).value_or(PrimitiveMesh::Box)));
-        if (ScreenShare(centre, radius) < drawer.farShare) {
+        Sphere near = BoundsOf(drawer.mesh, world, scale);
+        if (ScreenShare(near.centre, near.radius) < drawer.farShare) {
             if (drawer.farMesh.name == "none") return;
             form = &drawer.farMesh;
         }
@@ -167,15 +175,15 @@ uint32_t RenderList::FirstMeshOf(const std::shared_ptr<const Model>& model) {
 
 void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale) {
     const Material* material = drawer.drawnMaterial();
-    auto add = [&](uint32_t mesh, const Mat4& matrix, Vec3 centre, float radius) {
+    auto add = [&](uint32_t mesh, const Mat4& matrix, Sphere bounds) {
         DrawItem& item = items_.emplace_back();
         item.mesh = mesh;
         item.model = matrix;
         item.normalMatrix = matrix.NormalMatrix();
         item.mirrored = matrix.Determinant3() < 0;
         item.mapOnly = drawer.mapOnly;
-        item.centre = centre;
-        item.radius = radius;
+        item.centre = bounds.centre;
+        item.radius = bounds.radius;
         item.color = material ? material->color : Color::White();
         if (material && material->IsKeywordEnabled(kEmissionKeyword)) item.emission = material->emission;
     };
@@ -185,13 +193,12 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
             WarnUnknownMesh(form.name);
             return;
         }
-        add(static_cast<uint32_t>(*mesh), world, world.TransformPoint({0, 0, 0}), scale * PrimitiveMeshRadius(*mesh));
+        add(static_cast<uint32_t>(*mesh), world, BoundsOf(form, world, scale));
         return;
     }
     const Model& model = *form.model;
     uint32_t first = FirstMeshOf(form.model);
-    Vec3 centre = world.TransformPoint(model.boundsCentre);
-    float radius = scale * model.boundsRadius;
+    Sphere bounds = BoundsOf(form, world, scale);  // the whole model's: its parts are culled together
     bool posed = std::any_of(model.parts.begin(), model.parts.end(), [](const ModelPart& p) { return p.node >= 0; });
     if (posed) {
         if (pose_.size() < model.nodes.size()) pose_.resize(model.nodes.size());
@@ -205,7 +212,7 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
     }
     for (size_t i = 0; i < model.parts.size(); ++i) {
         int node = model.parts[i].node;
-        add(first + static_cast<uint32_t>(i), node >= 0 ? world * nodeMatrices_[static_cast<size_t>(node)] : world, centre, radius);
+        add(first + static_cast<uint32_t>(i), node >= 0 ? world * nodeMatrices_[static_cast<size_t>(node)] : world, bounds);
     }
 }
 
