@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../render/GltfFixture.h"
+#include "AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
@@ -281,6 +282,11 @@ TEST(DrawnModels, TheAnimatorsTrueFlagPlaysItsClipInGameTimeAndOtherwiseTheModel
     figure->NodeMatrices(pose, matrices);
     ExpectNear(legTip(), matrices[1].TransformPoint({0, 1, 0}));
     EXPECT_GT(Distance(legTip(), rest), 0.3f);
+    {
+        AllocationCounter allocations;  // posing a walking figure is part of every frame
+        list.Collect(engine, 1);
+        EXPECT_EQ(allocations.count(), 0);
+    }
     animator.SetFlag("walk", false);
     ExpectNear(legTip(), rest);
 }
