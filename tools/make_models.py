@@ -714,7 +714,7 @@ def mirror_rotation(q):
     return (q[0], -q[1], -q[2], q[3])
 
 
-def write_glb(model, path):
+def write_glb(model, path, generator="Shuttle Run tools/make_models.py"):
     nodes, meshes, accessors, views = [], [], [], []
     blob = bytearray()
 
@@ -783,7 +783,7 @@ def write_glb(model, path):
         animations.append({"name": clip_name, "channels": targets, "samplers": samplers})
     while len(blob) % 4:
         blob.append(0)
-    document = {"asset": {"version": "2.0", "generator": "Shuttle Run tools/make_models.py"}, "scene": 0,
+    document = {"asset": {"version": "2.0", "generator": generator}, "scene": 0,
                 "scenes": [{"name": model.name, "nodes": roots}], "nodes": nodes, "meshes": meshes,
                 "accessors": accessors, "bufferViews": views, "buffers": [{"byteLength": len(blob)}]}
     if animations:
@@ -972,4 +972,5 @@ def main():
         raise SystemExit("some models failed their check")
 
 
-main()
+if __name__ == "__main__":  # tools/town_layout.py imports the shapes and the writer
+    main()

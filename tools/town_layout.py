@@ -16,7 +16,10 @@ on a traffic lane the van arrives in or on a bend, longer routes as the levels g
 import heapq
 import json
 import math
+import os
 import random
+
+import make_models  # the shapes and the glb writer of the models
 
 random.seed(12)
 
@@ -223,30 +226,85 @@ def streets():
 
 # ---- Buildings, parks, car park ------------------------------------------------------------
 
-def building(name, x0, z0, x1, z1, height, front):
-    """A building on the footprint [x0, x1] x [z0, z1]; `front` is the heading its door faces."""
-    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
-    facade = random.choice(FACADES)
-    parts = [obj("Block", (0, height / 2, 0), (w, height, d), components=[drawn("box", facade)])]
-    roof = ROOF_RED if random.random() < 0.35 else ROOF
-    parts.append(obj("Roof", (0, height + 0.15, 0), (w + 0.4, 0.3, d + 0.4), components=[drawn("box", roof)]))
+# Window panes and doors stand this far proud of the walls (no two faces in one plane); the
+# buildings' colliders take them in.
+PROUD = 0.06
+ROOF_SLAB, ROOF_EAVE = 0.3, 0.2  # the roof's thickness and how far it overhangs the walls
+PANE, PANE_BAY, FLOOR_HEIGHT = 1.4, 2.6, 3.5  # a pane's side, its bay along the wall, a storey
+DOOR_SIZE = (1.6, 2.4)
+BLOCK_MODELS = "data/models/town"
+
+
+def colour(mat):
+    """A material's colour as a vertex colour that keeps itself (paint mask 0)."""
+    return tuple(materials[mat.split("/")[-1][:-len(".json")]]["color"][:3]) + (0.0,)
+
+
+def proud_box(mesh, side, centre, along, y0, y1, wall, colour_):
+    """A box standing PROUD out of the wall at `wall` on `side` ("x": the -X face, "X", "z", "Z"),
+    `along` wide round `centre` (its place along the wall); no face against the wall."""
+    sign = 1 if side.isupper() else -1
+    out = (wall, wall + sign * PROUD)
+    a = (centre - along / 2, centre + along / 2)
+    if side in "xX":
+        lo, hi = (min(out), y0, a[0]), (max(out), y1, a[1])
+    else:
+        lo, hi = (a[0], y0, min(out)), (a[1], y1, max(out))
+    mesh.box(lo, hi, colour_, faces="yY" + ("zZ" if side in "xX" else "xX") + side)
+
+
+def building(mesh, name, offset, x0, z0, x1, z1, height, front):
+    """Adds a building on the footprint [x0, x1] x [z0, z1] to its block's mesh, `offset` being the
+    block model's origin; `front` is the heading its door faces. Walls, roof and door keep their own
+    colours; the panes take the block's window material (its glow at night). Returns the building's
+    collider, its drawn size."""
+    cx, cz, w, d = (x0 + x1) / 2 - offset[0], (z0 + z1) / 2 - offset[1], x1 - x0, z1 - z0
+    facade = colour(random.choice(FACADES))
+    mesh.box((cx - w / 2, 0, cz - d / 2), (cx + w / 2, height, cz + d / 2), facade, faces="xXzZ")
+    roof = colour(ROOF_RED if random.random() < 0.35 else ROOF)
+    e = ROOF_EAVE
+    mesh.box((cx - w / 2 - e, height, cz - d / 2 - e), (cx + w / 2 + e, height + ROOF_SLAB, cz + d / 2 + e), roof)
     if random.random() < 0.5:  # a roof house for the lift and stairs
-        parts.append(obj("RoofHouse", (w * 0.2, height + 1.3, -d * 0.15), (w * 0.3, 2, d * 0.3),
-                         components=[drawn("box", roof)]))
-    floors = max(1, int((height - 1.5) / 3.5))
-    for f in range(floors):
-        y = 2.2 + f * 3.5
-        parts.append(obj("WindowsN%d" % f, (0, y, d / 2 + 0.05), (w - 2, 1.4, 0.1), components=[drawn("box", WINDOW)]))
-        parts.append(obj("WindowsS%d" % f, (0, y, -d / 2 - 0.05), (w - 2, 1.4, 0.1), components=[drawn("box", WINDOW)]))
-        parts.append(obj("WindowsE%d" % f, (w / 2 + 0.05, y, 0), (0.1, 1.4, d - 2), components=[drawn("box", WINDOW)]))
-        parts.append(obj("WindowsW%d" % f, (-w / 2 - 0.05, y, 0), (0.1, 1.4, d - 2), components=[drawn("box", WINDOW)]))
-    # The door on the street side, in front of the ground-floor windows.
+        mesh.centred_box((cx + w * 0.2, height + ROOF_SLAB + 1, cz - d * 0.15), (w * 0.3, 2, d * 0.3), roof)
+    # The door on the street side, in the middle of its wall; the ground floor's panes leave it room.
     fx, fz = math.sin(math.radians(front)), math.cos(math.radians(front))
-    door = (fx * (w / 2 + 0.12), 1.2, fz * (d / 2 + 0.12))
-    door_scale = (0.15, 2.4, 1.6) if abs(fx) > 0.5 else (1.6, 2.4, 0.15)
-    parts.append(obj("Door", door, door_scale, components=[drawn("box", DOOR)]))
-    return obj(name, (cx, 0, cz), components=[{"type": "BoxVolume", "size": [w, height, d], "center": [0, height / 2, 0]}],
-               children=parts)
+    door_side = ("X" if fx > 0 else "x") if abs(fx) > 0.5 else ("Z" if fz > 0 else "z")
+    walls = {"x": (cx - w / 2, cz, d), "X": (cx + w / 2, cz, d), "z": (cz - d / 2, cx, w), "Z": (cz + d / 2, cx, w)}
+    plane, middle, _ = walls[door_side]
+    proud_box(mesh, door_side, middle, DOOR_SIZE[0], 0, DOOR_SIZE[1], plane, colour(DOOR))
+    for f in range(max(1, int((height - 1.5) / FLOOR_HEIGHT))):
+        y = 2.2 + f * FLOOR_HEIGHT
+        for side, (plane, middle, length) in walls.items():
+            count = max(1, int((length - 2) / PANE_BAY))
+            for k in range(count):
+                along = (k - (count - 1) / 2) * PANE_BAY
+                if f == 0 and side == door_side and abs(along) < (DOOR_SIZE[0] + PANE) / 2 + 0.2:
+                    continue
+                proud_box(mesh, side, middle + along, PANE, y - PANE / 2, y + PANE / 2, plane, make_models.PAINT)
+    return obj(name, (cx, 0, cz), components=[
+        {"type": "BoxVolume", "size": [w + 2 * PROUD, height + ROOF_SLAB, d + 2 * PROUD],
+         "center": [0, (height + ROOF_SLAB) / 2, 0]}])
+
+
+def block_model(name, origin, mesh, footprints):
+    """Writes a block's buildings as data/models/town/<name>.glb and checks it: read back whole,
+    standing on the ground, inside the block's footprints with their eaves and roof houses."""
+    path = "%s/%s.glb" % (BLOCK_MODELS, name)
+    make_models.write_glb(make_models.Model(name, [make_models.Node(name, mesh)]), path,
+                          "Shuttle Run tools/town_layout.py")
+    try:
+        _, _, _, _, (lo, hi) = make_models.check_glb(path)
+    except make_models.Bad as e:
+        raise SystemExit("%s: %s" % (path, e))
+    m = ROOF_EAVE + 1e-4
+    x0 = min(f[0] for f in footprints) - origin[0] - m
+    x1 = max(f[2] for f in footprints) - origin[0] + m
+    z0 = min(f[1] for f in footprints) - origin[1] - m
+    z1 = max(f[3] for f in footprints) - origin[1] + m
+    top = max(f[4] for f in footprints) + ROOF_SLAB + 2 + 1e-4
+    if abs(lo[1]) > 1e-4 or lo[0] < x0 or lo[2] < z0 or hi[0] > x1 or hi[2] > z1 or hi[1] > top:
+        raise SystemExit("%s: its extent leaves the block's buildings" % path)
+    return "models/town/%s.glb" % name
 
 
 def prefab(kind, name, position, yaw=0, scale=None, overrides=None):
@@ -323,8 +381,10 @@ def blocks():
                             cars.append(parked_car("Parked%d_%d" % (row, k), x0 + 8 + k * 7.5, z, 0 if row == 0 else 180))
                 out.append(obj("ParkedCars", (0, 0, 0), children=cars))
                 continue
-            # Four buildings round a yard, each facing its nearest street, an alley between them.
+            # Four buildings round a yard, each facing its nearest street, an alley between them, drawn
+            # as one model (one draw) with a collider for each building.
             half_x, half_z = (x1 - x0) / 2, (z1 - z0) / 2
+            origin, mesh, colliders, footprints = ((x0 + x1) / 2, (z0 + z1) / 2), make_models.Mesh(), [], []
             for (qa, qb) in [(0, 0), (1, 0), (0, 1), (1, 1)]:
                 bx0 = x0 + qa * (half_x + 3)
                 bz0 = z0 + qb * (half_z + 3)
@@ -342,7 +402,12 @@ def blocks():
                 front = (180 if qb == 0 else 0) if random.random() < 0.5 else (270 if qa == 0 else 90)
                 n_building += 1
                 height = random.choice([6.5, 9.5, 9.5, 13, 16.5, 20])
-                out.append(building("Building%d" % n_building, bx0, bz0, bx0 + w, bz0 + d, height, front))
+                colliders.append(building(mesh, "Building%d" % n_building, origin, bx0, bz0, bx0 + w, bz0 + d, height,
+                                          front))
+                footprints.append((bx0, bz0, bx0 + w, bz0 + d, height))
+            name = "block_%d_%d" % (i, j)
+            out.append(obj("Block_%d_%d" % (i, j), (origin[0], 0, origin[1]),
+                           components=[drawn(block_model(name, origin, mesh, footprints), WINDOW)], children=colliders))
     objects.append(obj("Blocks", (0, 0, 0), children=out))
     # Trees along the outside of the grid, between the outer streets and the walls.
     for k in range(14):
@@ -807,6 +872,7 @@ def write_json(path, comment, data):
 
 
 def main():
+    os.makedirs(BLOCK_MODELS, exist_ok=True)
     streets()
     blocks()
     lamps()

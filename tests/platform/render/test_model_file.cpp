@@ -234,9 +234,10 @@ TEST(GameModels, EveryModelLoadsAndTheFiguresHaveTheirJointsAndWalk) {
     namespace fs = std::filesystem;
     DesktopDataFiles files(std::string(SR_SOURCE_DIR) + "/data");
     int count = 0;
-    for (const auto& entry : fs::directory_iterator(files.folder() + "/models")) {
+    const fs::path models = files.folder() + "/models";
+    for (const auto& entry : fs::recursive_directory_iterator(models)) {  // the town's blocks in models/town
         if (entry.path().extension() != ".glb") continue;
-        std::string path = "models/" + entry.path().filename().string();
+        std::string path = "models/" + fs::relative(entry.path(), models).generic_string();
         SCOPED_TRACE(path);
         std::shared_ptr<Model> model;
         ASSERT_NO_THROW(model = LoadModelFile(files.Read(path)));
