@@ -18,10 +18,14 @@ struct Sphere {
     Vec3 centre;
     float radius;
 };
-// Round the form as drawn by `world`, whose largest axis scale is `scale`.
+// Round a built-in mesh as drawn by `world`, whose largest axis scale is `scale`.
+Sphere BoundsOf(PrimitiveMesh mesh, const Mat4& world, float scale) {
+    return {world.TransformPoint({}), scale * PrimitiveMeshRadius(mesh)};
+}
+// Round the form as drawn by `world`.
 Sphere BoundsOf(const MeshChoice& form, const Mat4& world, float scale) {
     if (form.model) return {world.TransformPoint(form.model->boundsCentre), scale * form.model->boundsRadius};
-    return {world.TransformPoint({}), scale * PrimitiveMeshRadius(PrimitiveMeshNamed(form.name).value_or(PrimitiveMesh::Box))};
+    return BoundsOf(PrimitiveMeshNamed(form.name).value_or(PrimitiveMesh::Box), world, scale);
 }
 }  // namespace
 
@@ -193,7 +197,7 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
             WarnUnknownMesh(form.name);
             return;
         }
-        add(static_cast<uint32_t>(*mesh), world, BoundsOf(form, world, scale));
+        add(static_cast<uint32_t>(*mesh), world, BoundsOf(*mesh, world, scale));
         return;
     }
     const Model& model = *form.model;
