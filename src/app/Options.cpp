@@ -26,6 +26,13 @@ bool ParseCoordinate(const std::string& text, float& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= -100000 && out <= 100000;
 }
 
+// "WIDTHxHEIGHT" in pixels, each from 64 to 16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    return x != std::string::npos && ParseNumber(text.substr(0, x), width, 64, 16384) &&
+           ParseNumber(text.substr(x + 1), height, 64, 16384);
+}
+
 bool ParsePress(const std::string& text, ScriptedPress& press) {
     std::string frame;
     return SplitAtFrame(text, press.path, frame) && ParseFrame(frame, press.frame);
@@ -68,7 +75,8 @@ bool ParseScriptedInput(const std::string& option, const std::string& text, Opti
 
 const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
-           "                   [--frames N] [--fps N] [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot] [--chain]\n"
+           "                   [--frames N] [--fps N] [--window WIDTHxHEIGHT] [--fixed-step]\n"
+           "                   [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot] [--chain]\n"
            "                   [--press PATH@FRAME] [--tap X,Y@FRAME] [--key NAME@FRAME[-FRAME]]\n"
            "                   [--linger N]\n"
            "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
@@ -133,6 +141,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--level") { if ((ok = number(n, INT32_MIN, INT32_MAX))) o.level = n; }
         else if (arg == "--frames") { if ((ok = number(n, 0, INT32_MAX))) o.frames = n; }
         else if (arg == "--fps") ok = number(o.fps, 1, 1000);
+        else if (arg == "--window") {
+            std::string text;
+            if ((ok = value(text)) && !(ok = ParseWindowSize(text, o.windowWidth, o.windowHeight)))
+                result.error = "--window expects WIDTHxHEIGHT (pixels, 64 to 16384 each), not '" + text + "'";
+        }
+        else if (arg == "--fixed-step") o.fixedStep = true;
         else if (arg == "--autopilot") o.autopilot = true;
         else if (arg == "--chain") o.chain = true;
         else if (arg == "--press" || arg == "--tap" || arg == "--key") {

@@ -29,6 +29,9 @@ struct Options {
     std::optional<int> level;   // set before the first scene, as a level button does
     std::optional<int> frames;  // empty: run until the game quits (headless: a default length)
     int fps = 60;               // fixed frame rate of the virtual clock in headless runs
+    int windowWidth = 1280;     // --window WIDTHxHEIGHT: the window's size in pixels
+    int windowHeight = 800;
+    bool fixedStep = false;     // a window run steps 1/fps s a frame, whatever real time does
     std::string logFile;
     std::string dumpFile;
     bool chain = false;         // with --autopilot: after each win play on through level 15

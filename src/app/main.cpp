@@ -75,8 +75,9 @@ void ChangeNetwork(Game& game, const Options& o, int frame) {
     }
 }
 
-// Frames on the real clock while the window is open: until the player closes it, --frames ends
-// or the autopilot's level is over.
+// Frames while the window is open: until the player closes it, --frames ends or the autopilot's
+// level is over. They follow the real clock, or with --fixed-step take 1/fps s each however long
+// they take to draw, so a screenshot shows the same moment on any machine.
 void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& options, const ScreenPilot* autopilot) {
     auto& os = static_cast<DesktopOs&>(game.os());
     auto last = std::chrono::steady_clock::now();
@@ -86,6 +87,10 @@ void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& opt
         if (autopilot && autopilot->outcome() != ScreenPilot::Outcome::Running && lingering++ >= options.linger) break;
         ChangeNetwork(game, options, frame);
         os.SetScreenSize(window.width(), window.height());
+        if (options.fixedStep) {
+            game.RunFrames(1, 1.0f / static_cast<float>(options.fps));
+            continue;
+        }
         auto now = std::chrono::steady_clock::now();
         if (now - last < kShortestFrame) {
             std::this_thread::sleep_for(kShortestFrame - (now - last));
@@ -129,7 +134,10 @@ int Run(const Options& options) {
         if (logFile) logFile << line << std::flush;
     });
 
-    std::unique_ptr<Window> window = options.headless ? nullptr : Window::Open();
+    WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    std::unique_ptr<Window> window = options.headless ? nullptr : Window::Open(windowOptions);
     if (!options.headless && !window) std::cout << "No display: playing headless.\n";
 
     std::string dataDir = options.dataDir;
@@ -144,7 +152,7 @@ int Run(const Options& options) {
         if (window) {
             setup.audio = std::make_unique<MixerAudio>();
             setup.os = std::make_unique<DesktopOs>(DeviceFrom(options));
-            setup.virtualClock = false;
+            setup.virtualClock = options.fixedStep;  // the SDKs keep the frames' time too
         } else {
             setup.audio = std::make_unique<RecordingAudio>();
             setup.os = std::make_unique<HeadlessOs>(DeviceFrom(options));
@@ -197,7 +205,7 @@ int Run(const Options& options) {
         RunWindowed(*game, *window, *sdlInput, options, autopilot.get());
         if (!options.screenshotFile.empty()) {  // one more frame, saved as it is drawn
             renderer->RequestScreenshot(options.screenshotFile);
-            game->RunFrames(1, 1.0f / 60.0f);
+            game->RunFrames(1, 1.0f / static_cast<float>(options.fixedStep ? options.fps : 60));
         }
     } else {
         RunHeadless(*game, options, autopilot.get());

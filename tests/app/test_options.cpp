@@ -6,7 +6,8 @@ namespace {
 
 TEST(Options, ReadsEveryOption) {
     auto r = ParseOptions({"--headless", "--data", "d", "--prefs", "p.sqlite", "--scene", "1", "--level", "-3",
-                           "--frames", "2", "--fps", "30", "--log", "l.txt", "--dump", "o.json"});
+                           "--frames", "2", "--fps", "30", "--log", "l.txt", "--dump", "o.json", "--window",
+                           "2400x1080", "--fixed-step"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.dataDir, "d");
@@ -17,6 +18,10 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(r.options.fps, 30);
     EXPECT_EQ(r.options.logFile, "l.txt");
     EXPECT_EQ(r.options.dumpFile, "o.json");
+    EXPECT_EQ(r.options.windowWidth, 2400);
+    EXPECT_EQ(r.options.windowHeight, 1080);
+    EXPECT_TRUE(r.options.fixedStep);
+    EXPECT_FALSE(ParseOptions({}).options.fixedStep);  // window runs keep real time unless asked
 }
 
 TEST(Options, ReadsRepeatedPressesTapsAndKeys) {
@@ -85,6 +90,9 @@ TEST(Options, SaysWhatEachBadValueShouldBe) {
         {{"--network", "wifi"}, "--network expects one of none, carrier, lan, not 'wifi'"},
         {{"--ad-init", "slow"}, "--ad-init expects one of ready, fail, timeout, not 'slow'"},
         {{"--ads-test-mode", "2"}, "--ads-test-mode expects an integer from 0 to 1, not '2'"},
+        {{"--window", "1024"}, "--window expects WIDTHxHEIGHT (pixels, 64 to 16384 each), not '1024'"},
+        {{"--window", "1024x0"}, "--window expects WIDTHxHEIGHT (pixels, 64 to 16384 each), not '1024x0'"},
+        {{"--window", "x768"}, "--window expects WIDTHxHEIGHT (pixels, 64 to 16384 each), not 'x768'"},
     };
     for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);
 }
