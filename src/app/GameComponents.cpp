@@ -21,6 +21,7 @@
 #include "flow/ObjectColor.h"
 #include "hud/GUICOntroller.h"
 #include "hud/InterstitalAdsLevelWin.h"
+#include "hud/ModeLabels.h"
 #include "hud/SaveFailureNotice.h"
 #include "hud/SoundManager.h"
 #include "hud/SwitchLabel.h"
@@ -96,6 +97,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<InterstitalAdsLevelWin>("InterstitalAdsLevelWin");
     registry.Register<ChaseCamera>("ChaseCamera");
     registry.Register<SwitchLabel>("SwitchLabel");
+    registry.Register<ModeLabels>("ModeLabels");
     registry.Register<SaveFailureNotice>("SaveFailureNotice");
     registry.Register<SoundManager>("SoundManager");
     registry.Register<SoundController>("SoundController");

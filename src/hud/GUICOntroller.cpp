@@ -42,6 +42,7 @@ void GUICOntroller::Describe(TypeBuilder<GUICOntroller>& type) {
         .Operation("OnSoundControl", &GUICOntroller::OnSoundControl)
         .Operation("OnMusic", &GUICOntroller::OnMusic)
         .Operation("OnSound", &GUICOntroller::OnSound)
+        .Operation("OnSoundBack", &GUICOntroller::OnSoundBack)
         .Operation("HideBannerNative", &GUICOntroller::HideBannerNative);
 }
 
@@ -133,8 +134,7 @@ void GUICOntroller::FollowPhoneHabits() {
     } else if (pausePanel && pausePanel->activeFlag()) {
         OnResume();
     } else if (soundPanel && soundPanel->activeFlag()) {
-        Show(soundPanel, false);
-        Show(pausePanel, true);
+        OnSoundBack();
     }
 }
 
@@ -262,6 +262,11 @@ void GUICOntroller::OnSound() {
     soundFlag = !soundFlag;
     Preferences::SetInt(Progress::kSoundKey, soundFlag ? 1 : 0);
     SoundEffects::SetOn(soundFlag);
+    Show(soundPanel, false);
+    Show(pausePanel, true);
+}
+
+void GUICOntroller::OnSoundBack() {
     Show(soundPanel, false);
     Show(pausePanel, true);
 }

@@ -12,7 +12,8 @@
 // Beyond the buttons, as players expect on a phone: losing focus or going to the background
 // while driving opens the pause menu at once, without an ad (unless our own full-screen ad took
 // the focus); the back key (Escape on the desktop) pauses while driving, resumes from the pause
-// menu and goes back from the sound panel to the pause menu.
+// menu and goes back from the sound panel to the pause menu, as the sound panel's Back button
+// does (`OnSoundBack`: no ad, no switch toggled, nothing stored).
 #pragma once
 
 #include <string>
@@ -72,6 +73,7 @@ public:
     void OnSoundControl();
     void OnMusic();
     void OnSound();
+    void OnSoundBack();
     void HideBannerNative();
 
     // The level was won this run of the scene: a later crash no longer loses it.

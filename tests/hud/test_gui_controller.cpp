@@ -24,6 +24,7 @@ constexpr const char* kGameOver = "GUI/HUD/GameOverPanel";
 struct Controller : DrivingScene {
     explicit Controller(bool online = true) : DrivingScene(online) {}
     CarController& car() { return *Find("Van")->FindComponent<CarController>(); }
+    std::string Label(const std::string& path) { return Find(path)->FindComponent<Text>()->text; }
     bool CameraOn(const std::string& path) { return Find(path)->FindComponent<Camera>()->enabled(); }
     bool OverlayShown() {
         AdsController* ads = AdsController::_instance.get();
@@ -147,16 +148,21 @@ TEST_F(Controller, SettingsPressesCycleWheelButtonsTiltAndPauseLeavesTheCounter)
         bool wheel, tilt;
     };
     const Mode expected[] = {{true, false}, {false, false}, {false, true}, {true, false}};
+    EXPECT_EQ(Label("GUI/HUD/InGamePanel/Steering/Mode"), "BUTTONS");  // the scene's own start
     for (const Mode& mode : expected) {
         Press("GUI/HUD/InGamePanel/Steering");
         EXPECT_EQ(car().steeringWheel, mode.wheel);
         EXPECT_EQ(car().tiltSteering, mode.tilt);
+        Frames(1);
+        EXPECT_EQ(Label("GUI/HUD/InGamePanel/Steering/Mode"), mode.tilt ? "TILT" : (mode.wheel ? "WHEEL" : "BUTTONS"));
     }
     EXPECT_EQ(controller().control, 1);
     game->prefs().SetInt("isAdsPlay", 1);
     Press("GUI/HUD/InGamePanel/Pause");
     Press("GUI/HUD/PausePanel/Box/Resume");
     EXPECT_FALSE(car().steeringWheel);  // back on the on-screen buttons
+    Frames(1);
+    EXPECT_EQ(Label("GUI/HUD/InGamePanel/Steering/Mode"), "BUTTONS");
     Press("GUI/HUD/InGamePanel/Steering");
     EXPECT_FALSE(car().steeringWheel);
     EXPECT_FALSE(car().tiltSteering);
@@ -169,6 +175,8 @@ TEST_F(Controller, OddCameraPressesGiveTheInsideCameraEvenOnesTheMainCamera) {
         Press("GUI/HUD/InGamePanel/Camera");
         EXPECT_EQ(CameraOn("Van/InsideCamera"), press % 2 == 1) << press;
         EXPECT_EQ(CameraOn("Van/ChaseCamera"), press % 2 == 0) << press;
+        Frames(1);
+        EXPECT_EQ(Label("GUI/HUD/InGamePanel/Camera/Mode"), press % 2 == 1 ? "DRIVER" : "CHASE") << press;
     }
 }
 
@@ -307,6 +315,31 @@ TEST_F(Controller, TheBackKeyPausesWhileDrivingResumesFromThePauseMenuAndLeavesT
     Frames(1);
     ExpectDriving();
     EXPECT_EQ(timeScale(), 1.0f);
+}
+
+// The sound panel's Back button does what the back key does there: the pause menu again at once,
+// with no ad even when ads are allowed, no switch toggled and nothing stored.
+TEST_F(Controller, TheSoundPanelsBackButtonReturnsToThePauseMenuAsTheBackKeyDoes) {
+    game->prefs().SetInt("isAdsPlay", 1);
+    Press("GUI/HUD/InGamePanel/Pause");
+    game->prefs().SetInt("isAdsPlay", 0);
+    for (bool byKey : {false, true}) {
+        Press("GUI/HUD/PausePanel/Box/Sound");
+        const int music = game->prefs().GetInt("MON");
+        const bool soundStored = game->prefs().HasKey("SON");
+        if (byKey)
+            game->input().PressKey("escape");
+        else
+            Press("GUI/HUD/SoundPanel/Box/Back");
+        Frames(1);
+        EXPECT_TRUE(Shown(kPause)) << byKey;
+        EXPECT_FALSE(Shown(kSound)) << byKey;
+        EXPECT_FALSE(OverlayShown()) << byKey;
+        EXPECT_EQ(game->prefs().GetInt("MON"), music) << byKey;
+        EXPECT_EQ(game->prefs().HasKey("SON"), soundStored) << byKey;
+        EXPECT_TRUE(controller().musicFlag && controller().soundFlag) << byKey;
+        EXPECT_EQ(timeScale(), 0.0f) << byKey;
+    }
 }
 
 TEST_F(Controller, RestartPlaysTheSameLevelAgainAndWinsItInTheSameProcess) {
