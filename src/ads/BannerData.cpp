@@ -1,6 +1,6 @@
 #include "ads/BannerData.h"
 
-#include "ads/RecordFields.h"
+#include "platform/data/RecordFields.h"
 
 void ReadValue(const nlohmann::json& j, BannerData& out, LoadContext& ctx) {
     static const auto fields = RecordFields<BannerData>("BannerData")

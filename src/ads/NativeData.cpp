@@ -1,6 +1,6 @@
 #include "ads/NativeData.h"
 
-#include "ads/RecordFields.h"
+#include "platform/data/RecordFields.h"
 
 void ReadValue(const nlohmann::json& j, NativeData& out, LoadContext& ctx) {
     static const auto fields = RecordFields<NativeData>("NativeData")

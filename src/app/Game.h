@@ -21,7 +21,7 @@
 #include "platform/sdk/AppServices.h"
 #include "platform/sdk/ExecutorFrameHook.h"
 #include "platform/sdk/AdsSdk.h"
-#include "platform/ui/AdOverlay.h"
+#include "app/AdOverlay.h"
 #include "platform/ui/RecordingGui.h"
 #include "platform/ui/UiSystem.h"
 

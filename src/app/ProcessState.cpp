@@ -19,6 +19,7 @@ void ResetProcessState() {
     GUICOntroller::LevelComplete = false;
     GUICOntroller::GameOver = false;
     GUICOntroller::_instance = nullptr;
+    GUICOntroller::pickUpZones = 0;
     SoundManager::_instance = Ref<SoundManager>();
     SaveFailureNotice::shownThisRun = false;
     VanDetection::detected = false;

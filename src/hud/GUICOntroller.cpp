@@ -3,7 +3,6 @@
 #include "ads/AdsController.h"
 #include "hud/LoadingOverlay.h"
 #include "hud/SoundManager.h"
-#include "mission/VanDetection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -248,7 +247,7 @@ void GUICOntroller::OnMusic() {
 // itself, nothing would, so the switch pauses and resumes the music here. It only resumes music
 // it paused itself, so the arrival sound of the drop is never talked over.
 void GUICOntroller::ApplyMusicSwitch() {
-    if (!music_ || engine().FindFirstOfType<VanDetection>()) return;
+    if (!music_ || pickUpZones > 0) return;
     if (!musicFlag && music_->isPlaying() && !music_->paused()) {
         music_->Pause();
         musicPausedBySwitch_ = true;

@@ -31,6 +31,9 @@ public:
     static inline bool LevelComplete = false;  // level won, waiting to be shown
     static inline bool GameOver = false;       // level lost, waiting to be shown
     static inline GUICOntroller* _instance = nullptr;  // the current driving scene's controller
+    // Pick-up zones taking part in the frame (each counts itself in and out); while one does, it
+    // keeps the music following the music switch.
+    static inline int pickUpZones = 0;
 
     static constexpr float kWinDelay = 1.0f;          // game seconds from the win to its panel
     static constexpr float kOverlayBeforeAd = 2.0f;   // real seconds of overlay before the ad

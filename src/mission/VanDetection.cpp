@@ -1,5 +1,6 @@
 #include "mission/VanDetection.h"
 
+#include "hud/GUICOntroller.h"
 #include "mission/MissionObjects.h"
 #include "mission/PickUpCompleted.h"
 #include "platform/audio/AudioSource.h"
@@ -22,6 +23,10 @@ void VanDetection::Describe(TypeBuilder<VanDetection>& type) { type.Field("Passa
 // Also cleared as the zone is created: a level left during boarding must not make the next
 // level's passengers walk before this zone's first frame (which comes after theirs).
 void VanDetection::OnCreate() { detected = false; }
+
+// The in-game controller leaves the music to the zone while it is there.
+void VanDetection::OnEnabled() { ++GUICOntroller::pickUpZones; }
+void VanDetection::OnDisabled() { --GUICOntroller::pickUpZones; }
 
 void VanDetection::OnFirstFrame() {
     if (auto* renderer = FindComponent<MeshDrawer>()) temp = renderer->material().color;

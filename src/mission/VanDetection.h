@@ -24,6 +24,8 @@ public:
     static void Describe(TypeBuilder<VanDetection>& type);
 
     void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnOverlapBegin(Collider& other) override;

@@ -1,12 +1,10 @@
-// A steady frame of the driving scene gathers what it draws and lays out the HUD without allocating.
+// A steady frame of the driving scene gathers what it draws without allocating.
 #include "../../support/GameFixture.h"
 
 #include "AllocationCounter.h"
 #include "flow/LevelsGUI.h"
 #include "platform/os/HeadlessOs.h"
-#include "platform/render/gl/HudText.h"
 #include "platform/render/gl/RenderList.h"
-#include "platform/vehicle/CarController.h"
 
 namespace {
 
@@ -18,21 +16,14 @@ struct DrivingScene : GameFixture {
     }
 };
 
-TEST_F(DrivingScene, GatheringTheFrameAndTheHudAllocatesNothingOnceWarm) {
+TEST_F(DrivingScene, GatheringTheFrameAllocatesNothingOnceWarm) {
     RenderList list;
-    HudText hud;
-    char readout[48];
     list.Collect(game.engine(), 1.6f);
     ASSERT_GT(list.items().size(), 5u);
     ASSERT_NE(list.camera(), nullptr);
-    ASSERT_NE(list.vehicle(), nullptr);
 
     AllocationCounter allocations;
-    for (int frame = 0; frame < 3; ++frame) {
-        list.Collect(game.engine(), 1.6f);
-        HudText::FormatVehicleReadout(list.vehicle()->speed, list.vehicle()->gear(), readout);
-        hud.Layout(readout);
-    }
+    for (int frame = 0; frame < 3; ++frame) list.Collect(game.engine(), 1.6f);
     EXPECT_EQ(allocations.count(), 0);
 }
 

@@ -14,7 +14,6 @@
 #include "platform/render/ModelFile.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
-#include "platform/vehicle/CarController.h"
 
 namespace {
 
@@ -104,21 +103,6 @@ TEST_P(GlRender, AModelShowsItsOwnColoursAndThePaintWhereMaskedAllInOneCallPerMe
     EXPECT_EQ(renderer->lastDrawCalls(), 2) << "two squares: one call for the view, one for the shadows";
 }
 
-TEST_P(GlRender, TheHudShowsTheVanReadoutOnlyWithAVan) {
-    auto whitePixels = [](const RenderedFrame& frame) {
-        int count = 0;
-        for (int y = 0; y < frame.height() / 3; ++y)
-            for (int x = 0; x < frame.width() / 2; ++x) {
-                Rgb c = frame.At(x, y);
-                count += c.r > 240 && c.g > 240 && c.b > 240;
-            }
-        return count;
-    };
-    EXPECT_EQ(whitePixels(RenderedFrame::Capture(engine, *renderer)), 0);
-    engine.CreateObject("Van").Attach<CarController>();
-    EXPECT_GT(whitePixels(RenderedFrame::Capture(engine, *renderer)), 50);
-}
-
 TEST_P(GlRender, WithoutACameraTheFrameIsSky) {
     engine.activeScene().roots()[0]->FindComponent<Camera>()->SetEnabled(false);
     Box("Red", {0, 0, 6}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
@@ -129,7 +113,6 @@ TEST_P(GlRender, WithoutACameraTheFrameIsSky) {
 
 TEST_P(GlRender, ASteadyFrameAllocatesNothing) {
     for (int i = 0; i < 20; ++i) Box("Box", {static_cast<float>(i % 5), 0, 5.0f + i}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1});
-    engine.CreateObject("Van").Attach<CarController>();
     engine.RunFrame(1.0f / 60);
     // Mesa's software driver allocates a few objects of its own whenever it draws into the shadow
     // map; ours are the same with shadows on or off, so the count is taken without them.

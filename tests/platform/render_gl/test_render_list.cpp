@@ -13,7 +13,6 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ModelFile.h"
 #include "platform/render/gl/RenderList.h"
-#include "platform/vehicle/CarController.h"
 
 namespace {
 
@@ -322,15 +321,6 @@ TEST(DrawnModels, UnderItsScreenShareAnObjectShowsItsFarFormOrNothing) {
         ASSERT_EQ(list.items().size(), c.items);
         if (c.items > 0) EXPECT_EQ(list.items()[0].mesh == static_cast<uint32_t>(PrimitiveMesh::Box), c.far);
     }
-}
-
-TEST(Vehicle, TheFirstEnabledCarControllerIsTheHudsVan) {
-    Engine engine;
-    engine.CreateObject("Parked").Attach<CarController>().SetEnabled(false);
-    CarController& van = engine.CreateObject("Van").Attach<CarController>();
-    RenderList list;
-    list.Collect(engine, 1);
-    EXPECT_EQ(list.vehicle(), &van);
 }
 
 }  // namespace

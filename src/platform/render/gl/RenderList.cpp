@@ -9,7 +9,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshDrawer.h"
-#include "platform/vehicle/CarController.h"
 
 namespace {
 const std::string kEmissionKeyword = "_EMISSION";
@@ -39,7 +38,6 @@ Mat4 RenderList::WorldMatrix(const Transform& transform) {
 void RenderList::Collect(Engine& engine, float aspect) {
     camera_ = nullptr;
     light_ = nullptr;
-    vehicle_ = nullptr;
     items_.clear();
     drawers_.clear();
     visibleCount_ = 0;
@@ -144,8 +142,6 @@ void RenderList::Visit(const Scene& scene) {
             } else if (auto* light = dynamic_cast<Light*>(c)) {
                 if (light->kind() == Light::Kind::Point) allPointLights_.push_back(light);
                 else if (!light_) light_ = light;
-            } else if (auto* car = dynamic_cast<CarController*>(c)) {
-                if (!vehicle_) vehicle_ = car;
             }
         }
     });

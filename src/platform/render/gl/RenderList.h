@@ -3,8 +3,8 @@
 // sun (the first enabled directional Light, or a default one) and the sky and ambient light its
 // height gives, the point lights nearest the camera, every enabled MeshDrawer on an active object
 // with its world matrix, drawn colour and glow (a model: one item per part, posed from the
-// object's Animator; far away its far form), and the first enabled CarController for the HUD.
-// Camera, light and vehicle pointers are valid until the end of the frame they were collected in.
+// object's Animator; far away its far form).
+// Camera and light pointers are valid until the end of the frame they were collected in.
 // Collect keeps its storage, so a steady frame allocates nothing (a model seen for the first time
 // joins the mesh table once).
 #pragma once
@@ -21,7 +21,6 @@
 #include "platform/render/gl/PrimitiveMesh.h"
 
 class Camera;
-class CarController;
 class Engine;
 class Light;
 class MeshDrawer;
@@ -79,7 +78,6 @@ public:
     size_t visibleCount() const { return visibleCount_; }
     // An object's share of the screen's height under which it is not drawn.
     static constexpr float kSmallestShare = 0.004f;
-    const CarController* vehicle() const { return vehicle_; }
 
     // The mesh table: the built-in meshes (numbered as PrimitiveMesh), then the parts of every model
     // drawn so far, model after model in the order they were first seen. Never shrinks.
@@ -107,7 +105,6 @@ private:
 
     const Camera* camera_ = nullptr;
     const Light* light_ = nullptr;
-    const CarController* vehicle_ = nullptr;
     Mat4 view_, projection_, viewProjection_;
     Vec3 eye_;
     Vec3 towardSun_;

@@ -9,12 +9,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/gl/ScreenshotFile.h"
-#include "platform/vehicle/CarController.h"
 
 namespace {
-constexpr float kHudMargin = 16;     // pixels from the top-left corner
-constexpr float kHudShadowOffset = 1;  // font units
-
 // Per instance (Instance below): the model matrix, the normal matrix, the paint colour and glow.
 // Per vertex: the surface colour, whose alpha is the paint mask (1: painted and glowing; 0: its own).
 const char* const kSceneVertexShader = R"(
@@ -104,30 +100,12 @@ void main() {
 }
 )";
 
-// stb_easy_font vertices: x, y, z floats and a colour; only x and y are used.
-const char* const kHudVertexShader = R"(
-layout(location = 0) in vec2 aPosition;
-uniform vec2 uScreen;
-uniform vec2 uOrigin;
-uniform float uScale;
-void main() {
-    vec2 pixel = uOrigin + aPosition * uScale;
-    gl_Position = vec4(pixel.x / uScreen.x * 2.0 - 1.0, 1.0 - pixel.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* const kHudFragmentShader = R"(
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() { fragColor = uColor; }
-)";
 }  // namespace
 
 Renderer::Renderer(Engine& engine, Window& window)
-    : engine_(engine), window_(window), gl_(window.gl()), sceneShader_(gl_), hudShader_(gl_), shadowShader_(gl_) {
+    : engine_(engine), window_(window), gl_(window.gl()), sceneShader_(gl_), shadowShader_(gl_) {
     std::string error;
-    if (!sceneShader_.Build(window.shaderPreamble(), kSceneVertexShader, kSceneFragmentShader, error) ||
-        !hudShader_.Build(window.shaderPreamble(), kHudVertexShader, kHudFragmentShader, error))
+    if (!sceneShader_.Build(window.shaderPreamble(), kSceneVertexShader, kSceneFragmentShader, error))
         throw std::runtime_error("Renderer: " + error);
     if (!shadowShader_.Build(window.shaderPreamble(), kShadowVertexShader, kShadowFragmentShader, error))
         throw std::runtime_error("Renderer: " + error);
@@ -139,8 +117,6 @@ Renderer::Renderer(Engine& engine, Window& window)
               sceneShader_.Uniform("uPointCount"),     sceneShader_.Uniform("uPointPosition"),
               sceneShader_.Uniform("uPointColor"),     sceneShader_.Uniform("uPointRange")};
     shadowViewProjection_ = shadowShader_.Uniform("uViewProjection");
-    hudUniforms_ = {hudShader_.Uniform("uScreen"), hudShader_.Uniform("uOrigin"), hudShader_.Uniform("uScale"),
-                    hudShader_.Uniform("uColor")};
     gl_.GenBuffers(1, &instanceBuffer_);
     for (int kind = 0; kind < kPrimitiveMeshCount; ++kind) {
         // White and fully painted: the material's colour shows as it is.
@@ -150,7 +126,6 @@ Renderer::Renderer(Engine& engine, Window& window)
         for (const MeshVertex& v : data.vertices) vertices.push_back({v.position, v.normal, Color::White()});
         Upload(vertices, std::vector<uint32_t>(data.indices.begin(), data.indices.end()));
     }
-    BuildHudBuffers();
     BuildShadowMap();
     engine_.AddHook(*this);
 }
@@ -163,7 +138,6 @@ Renderer::~Renderer() {
         gl_.DeleteBuffers(1, &mesh.indexBuffer);
     };
     for (GpuMesh& mesh : meshes_) release(mesh);
-    release(hudMesh_);
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     gl_.DeleteTextures(1, &shadowTexture_);
@@ -236,29 +210,6 @@ void Renderer::UploadNewModels() {
     const auto& models = list_.models();
     for (; uploadedModels_ < models.size(); ++uploadedModels_)
         for (const ModelPart& part : models[uploadedModels_].model->parts) Upload(part.vertices, part.indices);
-}
-
-void Renderer::BuildHudBuffers() {
-    // OpenGL ES has no quads: each of the font's quads is two triangles of a fixed index list.
-    std::vector<uint16_t> indices;
-    indices.reserve(HudText::kMaxQuads * 6);
-    for (int q = 0; q < HudText::kMaxQuads; ++q) {
-        auto first = static_cast<uint16_t>(q * 4);
-        indices.insert(indices.end(), {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), first,
-                                       static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
-    }
-    gl_.GenVertexArrays(1, &hudMesh_.vertexArray);
-    gl_.BindVertexArray(hudMesh_.vertexArray);
-    gl_.GenBuffers(1, &hudMesh_.vertexBuffer);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, hudMesh_.vertexBuffer);
-    gl_.BufferData(GL_ARRAY_BUFFER, HudText::kMaxQuads * 4 * HudText::kBytesPerVertex, nullptr, GL_DYNAMIC_DRAW);
-    gl_.EnableVertexAttribArray(0);
-    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, HudText::kBytesPerVertex, nullptr);
-    gl_.GenBuffers(1, &hudMesh_.indexBuffer);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, hudMesh_.indexBuffer);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                   GL_STATIC_DRAW);
-    gl_.BindVertexArray(0);
 }
 
 void Renderer::OnRender() {
@@ -476,38 +427,8 @@ void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity
 
 void Renderer::OnGuiEnd() {
     if (drawUi_) drawUi_();
-    else if (list_.vehicle()) DrawHud();
     if (!screenshotPath_.empty()) SaveScreenshot();
     window_.Swap();
-}
-
-void Renderer::DrawHud() {
-    char readout[48];
-    HudText::FormatVehicleReadout(list_.vehicle()->speed, list_.vehicle()->gear(), readout);
-    hud_.Layout(readout);
-    int width = window_.width(), height = window_.height();
-    // Readable from across the desk: a capital letter is about 1/30 of the screen's height.
-    float scale = std::max(2.0f, static_cast<float>(height) / (30.0f * HudText::kLineHeight));
-
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_CULL_FACE);
-    gl_.UseProgram(hudShader_.id());
-    gl_.BindVertexArray(hudMesh_.vertexArray);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, hudMesh_.vertexBuffer);
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, hud_.quadCount() * 4 * HudText::kBytesPerVertex, hud_.vertices());
-    gl_.Uniform2f(hudUniforms_.screen, static_cast<float>(width), static_cast<float>(height));
-    gl_.Uniform1f(hudUniforms_.scale, scale);
-    // A dark copy under the text keeps it readable over sky and road alike.
-    const struct {
-        float offset;
-        Color color;
-    } passes[] = {{kHudShadowOffset * scale, {0, 0, 0, 1}}, {0, Color::White()}};
-    for (const auto& pass : passes) {
-        gl_.Uniform2f(hudUniforms_.origin, kHudMargin + pass.offset, kHudMargin + pass.offset);
-        gl_.Uniform4f(hudUniforms_.color, pass.color.r, pass.color.g, pass.color.b, pass.color.a);
-        gl_.DrawElements(GL_TRIANGLES, hud_.quadCount() * 6, GL_UNSIGNED_SHORT, nullptr);
-    }
-    gl_.BindVertexArray(0);
 }
 
 void Renderer::SaveScreenshot() {

@@ -1,7 +1,7 @@
 // The desktop renderer, a frame hook: in the render pass it clears to the sky of the hour and draws
 // every enabled MeshDrawer from the chosen camera (RenderList says which), lit by the sun, a sky
-// and ground ambient and the nearest point lights, glowing where the material glows, with haze; at the end of the GUI pass it draws the HUD (the van's
-// speed reading and gear), saves a requested screenshot and swaps the window's buffers. Add it
+// and ground ambient and the nearest point lights, glowing where the material glows, with haze; at the end of the GUI pass it draws
+// the game's UI (SetUiDrawer), saves a requested screenshot and swaps the window's buffers. Add it
 // after the hooks that draw GUI, so their drawing lands before the swap.
 //
 //   Renderer renderer(engine, *window);
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/render/gl/HudText.h"
 #include "platform/render/gl/PrimitiveMesh.h"
 #include "platform/render/gl/RenderList.h"
 #include "platform/render/gl/ShaderProgram.h"
@@ -38,10 +37,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Saves the next frame, HUD included, as a PNG at `path`; a failure is logged.
+    // Saves the next frame, UI included, as a PNG at `path`; a failure is logged.
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     // Draws the game's UI over the scene at the end of the GUI pass, before the screenshot and the
-    // swap; it then shows the van's readout itself. Without it the renderer prints the readout.
+    // swap.
     void SetUiDrawer(std::function<void()> drawUi) { drawUi_ = std::move(drawUi); }
     // The minimap: the scene seen from straight above `centre`, `metresAcross` wide, north (+Z)
     // up, into `screen` (pixels from the top-left corner), with the objects drawn only there.
@@ -84,15 +83,13 @@ private:
     void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
     void DrawBatches(const std::vector<BatchRange>& batches);
     Mat4 ShadowViewProjection(Vec3& centre) const;
-    void BuildHudBuffers();
     void DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity, bool map);
-    void DrawHud();
     void SaveScreenshot();
 
     Engine& engine_;
     Window& window_;
     const GlApi& gl_;
-    ShaderProgram sceneShader_, hudShader_, shadowShader_;
+    ShaderProgram sceneShader_, shadowShader_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
@@ -105,9 +102,7 @@ private:
     float mapReach_ = 0;
     std::vector<GpuMesh> meshes_;  // the mesh table: built-ins, then every model's parts
     size_t uploadedModels_ = 0;
-    GpuMesh hudMesh_;
     RenderList list_;
-    HudText hud_;
     std::string screenshotPath_;
     std::function<void()> drawUi_;
     std::vector<uint8_t> screenshotPixels_;
@@ -116,7 +111,4 @@ private:
         GLint viewProjection, shadowMatrix, shadowMap, eye, towardSun, sunColor, skyAmbient, groundAmbient, haze,
             hazeDensity, pointCount, pointPosition, pointColor, pointRange;
     } scene_{};
-    struct HudUniforms {
-        GLint screen, origin, scale, color;
-    } hudUniforms_{};
 };

@@ -1,4 +1,4 @@
-#include "platform/ui/AdOverlay.h"
+#include "app/AdOverlay.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,47 +1,15 @@
-// The HUD's text and readout, and screenshots written as PNG files the right way up.
+// Screenshots written as PNG files the right way up.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <filesystem>
-#include <limits>
 #include <string>
 
 #include <unistd.h>
 
-#include "platform/render/gl/HudText.h"
 #include "platform/render/gl/ScreenshotFile.h"
 
 namespace {
-
-TEST(VehicleReadout, ShowsTheRoundedSpeedReadingAndTheGear) {
-    struct Case {
-        float speed;
-        int gear;
-        const char* text;
-    } cases[] = {
-        {0, 1, "SPEED 0  GEAR 1"},        {41.6f, 3, "SPEED 42  GEAR 3"},   {12, -1, "SPEED 12  GEAR R"},
-        {-3, 1, "SPEED 0  GEAR 1"},       {std::numeric_limits<float>::quiet_NaN(), 2, "SPEED 0  GEAR 2"},      {1e9f, 5, "SPEED 99999  GEAR 5"},
-        {0, 0, "SPEED 0  GEAR N"},
-    };
-    for (const Case& c : cases) {
-        char out[48];
-        HudText::FormatVehicleReadout(c.speed, c.gear, out);
-        EXPECT_STREQ(out, c.text) << c.speed;
-    }
-}
-
-TEST(HudTextLayout, TextBecomesQuadsAndOverlongTextIsCut) {
-    HudText hud;
-    hud.Layout("");
-    EXPECT_EQ(hud.quadCount(), 0);
-    hud.Layout("GEAR 1");
-    int shortText = hud.quadCount();
-    EXPECT_GT(shortText, 6);
-    hud.Layout(std::string(1000, '8'));
-    EXPECT_EQ(hud.text().size(), HudText::kMaxChars);
-    EXPECT_GT(hud.quadCount(), shortText);
-    EXPECT_LE(hud.quadCount(), HudText::kMaxQuads);
-}
 
 struct ScreenshotFile : ::testing::Test {
     std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /

@@ -3,9 +3,9 @@
 // button (a rewarded one only after its countdown, and then with its reward).
 #include <gtest/gtest.h>
 
-#include "../sdk/AdEventRecorder.h"
-#include "UiScene.h"
-#include "platform/ui/AdOverlay.h"
+#include "../platform/sdk/AdEventRecorder.h"
+#include "../platform/ui/UiScene.h"
+#include "app/AdOverlay.h"
 
 namespace {
 using namespace std::chrono_literals;
