@@ -14,6 +14,7 @@
 #include "platform/os/OsServices.h"
 #include "platform/ui/ImmediateGui.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "state/Preferences.h"
 #include "state/Progress.h"
 
@@ -400,22 +401,31 @@ void AdsController::ShowCPNative(bool active) {
     if (_CPNativeAd) _CPNativeAd->SetActive(active);
 }
 
+std::optional<Rect> AdsController::BannerBackground() const {
+    const OsServices* os = engine().service<OsServices>();
+    if (!showBannerAdBG || !os) return std::nullopt;
+    return BackgroundRect(_BannerPostions, width, height, widthPadding, heightPadding, os->screenWidth(),
+                          os->screenHeight());
+}
+
+std::optional<Rect> AdsController::NativeBackground() const {
+    const OsServices* os = engine().service<OsServices>();
+    if (!showNativeAdBG || !os) return std::nullopt;
+    return BackgroundRect(_NativeBannerPostions, Native_width, Native_height, widthPadding, heightPadding,
+                          os->screenWidth(), os->screenHeight());
+}
+
+// The backgrounds belong to their banners: the UI keeps clear of them too.
 void AdsController::OnGuiPass() {
     if (!showBannerAdBG && !showNativeAdBG) return;
     ImmediateGui* gui = engine().service<ImmediateGui>();
-    OsServices* os = engine().service<OsServices>();
-    if (!gui || !os) return;
-    gui->SetMatrix(GuiMatrix{});  // the backgrounds are laid out in screen pixels
-    const int screenW = os->screenWidth(), screenH = os->screenHeight();
-    if (showBannerAdBG) {
-        if (auto rect = BackgroundRect(_BannerPostions, width, height, widthPadding, heightPadding, screenW, screenH))
-            gui->DrawTexture(*rect, tex.get());
-    }
-    // Drawn second, so the native background covers the banner's where they overlap.
-    if (showNativeAdBG) {
-        if (auto rect = BackgroundRect(_NativeBannerPostions, Native_width, Native_height, widthPadding, heightPadding,
-                                       screenW, screenH))
-            gui->DrawTexture(*rect, tex.get());
+    UiSystem* ui = engine().service<UiSystem>();
+    if (gui) gui->SetMatrix(GuiMatrix{});  // the backgrounds are laid out in screen pixels
+    // The native background is drawn second, so it covers the banner's where they overlap.
+    for (const std::optional<Rect>& rect : {BannerBackground(), NativeBackground()}) {
+        if (!rect) continue;
+        if (gui) gui->DrawTexture(*rect, tex.get());
+        if (ui) ui->Cover(*rect);
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "platform/sdk/MainThreadExecutor.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/RewardedAd.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/Texture.h"
 
 template <class T>
@@ -96,6 +98,10 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnGuiPass() override;
+    // Where the banner's and the native banner's backgrounds are drawn now (screen pixels, origin
+    // top-left); empty while not drawn.
+    std::optional<Rect> BannerBackground() const;
+    std::optional<Rect> NativeBackground() const;
 
     // True from the show of an interstitial or rewarded ad until its close (or its failure to show)
     // reaches the main thread. The game's own pause-on-background asks this, so that leaving the

@@ -43,6 +43,12 @@ std::optional<Rect> AdOverlay::closeButton() const {
     return CloseRect();
 }
 
+std::optional<Rect> AdOverlay::BannerRect(uint64_t bannerId) const {
+    for (const ShownBanner& b : banners_)
+        if (b.id == bannerId) return b.rect;
+    return std::nullopt;
+}
+
 void AdOverlay::DrawBanner(uint64_t bannerId, AdPosition position, float widthPixels, float heightPixels,
                            std::string_view adUnitId) {
     const Rect& s = metrics_.safe;
@@ -58,6 +64,7 @@ void AdOverlay::DrawBanner(uint64_t bannerId, AdPosition position, float widthPi
     }
     Rect rect{x, y, widthPixels, heightPixels};
     banners_.push_back({bannerId, rect});
+    ui_.Cover(rect);
     float frame = std::max(1.0f, 2 * metrics_.scale);
     draws_.Fill(rect, kBannerFrame);
     draws_.Fill({x + frame, y + frame, widthPixels - 2 * frame, heightPixels - 2 * frame}, kBannerFace);

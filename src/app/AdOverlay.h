@@ -2,7 +2,8 @@
 // hook: each visible banner as a labelled test creative at its anchor and size, and an open
 // full-screen ad covering the screen with its close button (a rewarded ad's appears once its
 // countdown has run, and closing it then earns the reward). While a full-screen ad is open every
-// touch is its own; a tap on a banner clicks it. Headless too: the draw list is built either way.
+// touch is its own; a tap on a banner clicks it; the UI keeps clear of every banner drawn.
+// Headless too: the draw list is built either way.
 //
 //   AdOverlay overlay(engine, ads, ui);   // sits on the UI as its overlay while it lives
 //   renderer.Draw(overlay.drawList());    // last, over the UI
@@ -29,6 +30,9 @@ public:
     const UiDrawList& drawList() const { return draws_; }
     // The open full-screen ad's close button, in screen pixels; empty when none can be pressed.
     std::optional<Rect> closeButton() const;
+    // Where the banner view `bannerId` was drawn in the last frame (screen pixels); empty when it
+    // was not on screen (hidden, not loaded, or destroyed).
+    std::optional<Rect> BannerRect(uint64_t bannerId) const;
 
     void OnRender() override;
 

@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace {
 using nlohmann::json;
@@ -69,6 +70,32 @@ std::string Utf8Escaped(std::string_view text) {
     return out;
 }
 
+json RectEntry(const std::optional<Rect>& rect, const std::string& where, const char* field, const Writer& w) {
+    if (!rect) return nullptr;
+    return {w.Number(rect->x, where, field), w.Number(rect->y, where, field), w.Number(rect->width, where, field),
+            w.Number(rect->height, where, field)};
+}
+
+// One banner slot of the ads controller: whether its view is on screen, its ad position, where
+// the view and its background are drawn.
+json BannerSlotEntry(const BannerView* view, AdPosition position, const std::optional<Rect>& background,
+                     const AdOverlay& overlay, const char* slot, const Writer& w) {
+    const std::optional<Rect> rect = view ? overlay.BannerRect(view->id()) : std::nullopt;
+    return {{"shown", rect.has_value()},
+            {"position", static_cast<int>(position)},
+            {"rect", RectEntry(rect, slot, "rect", w)},
+            {"background", RectEntry(background, slot, "background", w)}};
+}
+
+json AdsEntry(const AdOverlay& overlay, const Writer& w) {
+    const AdsController* ads = AdsController::_instance.get();
+    if (!ads) return {{"banner", nullptr}, {"native", nullptr}};
+    return {{"banner", BannerSlotEntry(ads->bannerView.get(), ads->_BannerPostions, ads->BannerBackground(), overlay,
+                                       "ads.banner", w)},
+            {"native", BannerSlotEntry(ads->bannerViewNative.get(), ads->_NativeBannerPostions,
+                                       ads->NativeBackground(), overlay, "ads.native", w)}};
+}
+
 json PathOf(const Component* component) {
     return component ? json(component->sceneObject().Path()) : json(nullptr);
 }
@@ -76,6 +103,8 @@ json PathOf(const Component* component) {
 json ComponentEntry(const Component& component, const std::string& path, const Writer& w) {
     json entry = {{"type", std::string(component.typeName())}, {"enabled", component.enabled()}};
     if (auto* button = dynamic_cast<const Button*>(&component)) entry["interactable"] = button->interactable;
+    if (auto* image = dynamic_cast<const Image*>(&component))
+        entry["sprite"] = image->sprite ? json(image->sprite->path) : json(nullptr);
     if (auto* renderer = dynamic_cast<const MeshDrawer*>(&component)) {
         const Material* material = renderer->drawnMaterial();
         entry["color"] = w.Colour(material ? material->color : Color::White(), path, "color");
@@ -96,7 +125,9 @@ json Game::Snapshot() {
         const std::string path = o.Path();
         Vec3 e = o.transform().eulerAngles() + Vec3{0, 0, 0};  // no negative zeros in the dump
         json components = json::array();
+        bool uiElement = false;
         for (const auto& c : o.components()) {
+            uiElement = uiElement || dynamic_cast<const UiElement*>(c.get());
             components.push_back(ComponentEntry(*c, path, w));
             auto* camera = dynamic_cast<const Camera*>(c.get());
             if (camera && camera->enabled() && o.activeInTree() && (!rendering || camera->depth > rendering->depth))
@@ -110,6 +141,7 @@ json Game::Snapshot() {
                            {"position", w.Vector(o.transform().position(), path, "position")},
                            {"eulerAngles", w.Vector(e, path, "eulerAngles")},
                            {"components", components}});
+        if (uiElement) objects.back()["rect"] = RectEntry(ui_.RectOf(o), path, "rect", w);
     };
     engine_.activeScene().ForEachObject(add);
     engine_.persistentScene().ForEachObject(add);
@@ -135,5 +167,6 @@ json Game::Snapshot() {
               {"AdsController._instance", PathOf(AdsController::_instance.get())},
               {"SoundManager._instance", PathOf(SoundManager::_instance.get())}}},
             {"clipPlays", plays},
+            {"ads", AdsEntry(*adOverlay_, w)},
             {"urlsOpened", os_->openedAddresses()}};
 }

@@ -53,6 +53,8 @@ TEST_F(AdOverlayTest, ABannerIsDrawnAtItsAnchorAndATapOnItClicksIt) {
     s.Frame();
     ASSERT_FALSE(overlay->drawList().empty());
     EXPECT_EQ(overlay->drawList().draws()[0].rect, (Rect{480, 800 - 20 - 50, 320, 50}));  // above the safe inset
+    EXPECT_EQ(overlay->BannerRect(banner.id()), (Rect{480, 730, 320, 50}));
+    EXPECT_EQ(s.ui.covered(), (std::vector<Rect>{{480, 730, 320, 50}}));  // the UI keeps clear of it
 
     int under = 0;
     s.AddButton(s.AddCanvas("C"), "Under", {400, 700, 480, 100}, &under);

@@ -5,7 +5,8 @@
 #include "platform/ui/UiSystem.h"
 
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
-    type.Field("order", &Canvas::order).Field("safeArea", &Canvas::safeArea).Field("clickSound", &Canvas::clickSound);
+    type.Field("order", &Canvas::order).Field("safeArea", &Canvas::safeArea)
+        .Field("banner", &Canvas::banner).Field("clickSound", &Canvas::clickSound);
 }
 
 void Canvas::OnEnabled() {

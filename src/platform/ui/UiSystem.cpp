@@ -11,6 +11,35 @@
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Placement.h"
 
+namespace {
+constexpr float kTouchesEdge = 1;  // pixels: a banner this close to a side of the safe area sits on it
+
+// The safe area less, for each covered rectangle, the side it sits on that costs the smaller share
+// of the safe area; a rectangle on no side (a centred banner) takes nothing.
+Rect ClearArea(const Rect& safe, const std::vector<Rect>& covered) {
+    float top = 0, bottom = 0, left = 0, right = 0;
+    const float safeRight = safe.x + safe.width, safeBottom = safe.y + safe.height;
+    for (const Rect& r : covered) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        float* side = nullptr;
+        float depth = 0, cheapest = 0;
+        auto consider = [&](bool sitsOn, float sideDepth, float extent, float& inset) {
+            if (!sitsOn || sideDepth <= 0 || extent <= 0) return;
+            const float share = sideDepth / extent;
+            if (side && share >= cheapest) return;
+            side = &inset, depth = sideDepth, cheapest = share;
+        };
+        consider(r.y <= safe.y + kTouchesEdge, r.y + r.height - safe.y, safe.height, top);
+        consider(r.y + r.height >= safeBottom - kTouchesEdge, safeBottom - r.y, safe.height, bottom);
+        consider(r.x <= safe.x + kTouchesEdge, r.x + r.width - safe.x, safe.width, left);
+        consider(r.x + r.width >= safeRight - kTouchesEdge, safeRight - r.x, safe.width, right);
+        if (side) *side = std::max(*side, depth);
+    }
+    return {safe.x + left, safe.y + top, std::max(0.0f, safe.width - left - right),
+            std::max(0.0f, safe.height - top - bottom)};
+}
+}  // namespace
+
 UiSystem::UiSystem(Engine& engine) : engine_(engine), captures_(kMaxFingers) {
     engine.AddHook(*this);
     engine.SetService<UiSystem>(this);
@@ -22,6 +51,9 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), captures_(kMaxFingers) {
     };
     entries_.reserve(256);
     canvases_.reserve(16);
+    coverRequests_.reserve(8);
+    reported_.reserve(8);
+    covered_.reserve(8);
     injected_.reserve(8);
     routing_.reserve(kMaxFingers);
 }
@@ -54,7 +86,13 @@ UiSystem::Metrics UiSystem::Measure() const {
     m.scale = std::min(width / GuiMatrix::kReferenceWidth, height / GuiMatrix::kReferenceHeight);
     m.safe = {insets_.left, insets_.top, std::max(0.0f, width - insets_.left - insets_.right),
               std::max(0.0f, height - insets_.top - insets_.bottom)};
+    m.clear = ClearArea(m.safe, covered_);
     return m;
+}
+
+Rect UiSystem::AreaOf(const Canvas& canvas, const Metrics& m) {
+    if (!canvas.safeArea) return m.screen;
+    return canvas.banner ? m.safe : m.clear;
 }
 
 void UiSystem::Collect() {
@@ -62,10 +100,19 @@ void UiSystem::Collect() {
     // A canvas destroyed without being disabled first leaves a dead reference.
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; }),
                     canvases_.end());
+    Metrics m{screen_, safe_, safe_, scale_};
+    covered_.assign(reported_.begin(), reported_.end());
+    for (const Ref<Canvas>& ref : canvases_) {
+        if (!ref->banner || !ref->activeAndEnabled()) continue;
+        const auto* placement = ref->sceneObject().FindComponent<Placement>();
+        const Rect area = AreaOf(*ref, m);
+        covered_.push_back(placement && placement->enabled() ? placement->Place(area, scale_) : area);
+    }
+    clear_ = m.clear = ClearArea(safe_, covered_);
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas& canvas = *ref;
         if (!canvas.activeAndEnabled()) continue;
-        Walk(canvas.sceneObject(), canvas.safeArea ? safe_ : screen_, canvas);
+        Walk(canvas.sceneObject(), AreaOf(canvas, m), canvas);
     }
 }
 
@@ -129,7 +176,7 @@ std::optional<Rect> UiSystem::RectOf(const SceneObject& object) const {
     }
     if (!canvas) return std::nullopt;
     Metrics m = Measure();
-    Rect rect = canvas->safeArea ? m.safe : m.screen;
+    Rect rect = AreaOf(*canvas, m);
     for (int i = depth - 1; i >= 0; --i)
         if (const auto* placement = chain[i]->FindComponent<Placement>(); placement && placement->enabled())
             rect = placement->Place(rect, m.scale);
@@ -215,6 +262,8 @@ void UiSystem::OnGuiBegin() {
     screen_ = m.screen;
     safe_ = m.safe;
     scale_ = m.scale;
+    reported_.swap(coverRequests_);
+    coverRequests_.clear();
     Collect();
     routing_.clear();
     if (const auto* state = engine_.service<InputState>()) routing_.insert(routing_.end(), state->touches.begin(), state->touches.end());

@@ -6,6 +6,14 @@
 // An overlay (the ads SDK's screen) sees every new touch first and may keep it from the UI.
 // Works headless: only the pixels need a window.
 //
+// Shown banners are kept clear like a notch: whatever draws a banner above the UI reports its
+// rectangle each frame (Cover), and so does every banner canvas (Canvas::banner) by being laid
+// out. Each such rectangle takes the side of the safe area it touches that costs the smaller
+// share of the screen (a strip at the top: the top; a medium rectangle in a bottom corner of a
+// landscape screen: that side), and the canvases that keep to the safe area are laid out in what
+// is left, the clear area. Banner canvases themselves keep to the whole safe area, and canvases
+// that ignore the safe area ignore banners too. No banner: the clear area is the safe area.
+//
 //   UiSystem ui(engine);                       // the engine's UiSystem while it lives
 //   ui.SetSafeArea({0, 44, 0, 34});            // pixels kept clear: left, top, right, bottom
 //   ui.InjectTouch(touch);                     // a scripted finger, routed with the next frame's
@@ -56,15 +64,23 @@ public:
 
     struct Metrics {
         Rect screen, safe;  // pixels, origin top-left
+        Rect clear;         // the safe area less the sides the banners of the last layout cover
         float scale = 1;    // pixels per reference unit
     };
     // The screen as it is now.
     Metrics Measure() const;
 
+    // Something drawn above the UI covers `rect` (screen pixels): the next layout keeps clear of
+    // it. Reported every frame while it is shown.
+    void Cover(const Rect& rect) { coverRequests_.push_back(rect); }
+    // What the last layout kept clear of: the reported rectangles and the banner canvases'.
+    const std::vector<Rect>& covered() const { return covered_; }
+
     // The layout of the last GUI pass.
     float scale() const { return scale_; }
     Rect screen() const { return screen_; }
     Rect safeArea() const { return safe_; }
+    Rect clearArea() const { return clear_; }
     const UiDrawList& drawList() const { return draws_; }
     // The object's screen rectangle now (the screen as it is now), laid out through its parents up to its canvas; empty when
     // it is not under an enabled canvas or not active.
@@ -90,6 +106,8 @@ private:
         int finger = 0;
         Ref<UiElement> element;
     };
+    // Where a canvas's direct children are placed from.
+    static Rect AreaOf(const Canvas& canvas, const Metrics& m);
     void Collect();
     void Walk(SceneObject& object, Rect parent, const Canvas& canvas);
     void Route(const Touch& touch);
@@ -104,9 +122,10 @@ private:
     UiOverlay* overlay_ = nullptr;
     SafeAreaInsets insets_;
     float scale_ = 1;
-    Rect screen_, safe_;
+    Rect screen_, safe_, clear_;
     std::vector<Ref<Canvas>> canvases_;  // draw order
     std::vector<Entry> entries_;          // the last layout, drawing order
+    std::vector<Rect> coverRequests_, reported_, covered_;  // for the next layout, for this one, all of this one's
     std::vector<Touch> injected_, routing_;
     std::vector<Capture> captures_;
     bool treeChanged_ = false;

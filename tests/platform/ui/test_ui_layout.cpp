@@ -76,6 +76,77 @@ TEST(LayoutTest, ChildrenAnchorInsideTheirParentAndCanvasesMayIgnoreTheSafeArea)
     EXPECT_FALSE(s.ui.RectOf(s.engine.CreateObject("NoCanvas")));
 }
 
+// A shown banner is an inset like the safe area, on the side it sits on that costs the least.
+struct BannerCase {
+    const char* name;
+    int width, height;
+    SafeAreaInsets insets;
+    Rect banner;  // pixels
+    Anchor anchor;
+    Rect placed;    // reference units
+    Rect expected;  // pixels
+};
+
+class BannerInsetTest : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerInsetTest, AnchoredElementsMoveClearOfAShownBanner) {
+    const BannerCase& c = GetParam();
+    UiScene s(c.width, c.height);
+    s.ui.SetSafeArea(c.insets);
+    SceneObject& element = s.AddElement(s.AddCanvas("Canvas"), "E", c.anchor, c.placed);
+    element.Attach<Image>();
+    s.ui.Cover(c.banner);
+    s.Frame();
+    ASSERT_EQ(s.ui.drawList().draws().size(), 1u);
+    EXPECT_EQ(s.ui.drawList().draws()[0].rect, c.expected);
+    EXPECT_EQ(s.ui.RectOf(element), c.expected);
+    s.Frame();  // no longer reported: the layout is as without it
+    EXPECT_EQ(s.ui.clearArea(), s.ui.safeArea());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Banners, BannerInsetTest,
+    ::testing::Values(
+        // The banner strip with its background at the top: the title goes below it.
+        BannerCase{"TopStripPushesTheTitleDown", 1280, 800, {}, {465, 0, 350, 65}, Anchor::Top, {0, 30, 900, 90},
+                   {190, 95, 900, 90}},
+        BannerCase{"TopStripMovesTheCentreByHalf", 1024, 768, {}, {337, 0, 350, 65}, Anchor::Centre, {0, 0, 100, 100},
+                   {512 - 40, 65 + (768 - 65) / 2.0f - 40, 80, 80}},
+        // A medium rectangle in a bottom corner of a landscape screen takes that side, not the bottom.
+        BannerCase{"NativeBottomRightTakesTheRightSide", 1280, 800, {}, {950, 535, 330, 265}, Anchor::Centre,
+                   {0, 0, 560, 540}, {475 - 280, 130, 560, 540}},
+        BannerCase{"NativeBottomLeftTakesTheLeftSide", 2400, 1080, {}, {0, 815, 330, 265}, Anchor::BottomLeft,
+                   {40, -40, 200, 200}, {330 + 54, 1080 - 54 - 270, 270, 270}},
+        // The banner sits at the top of the safe area below a notch: it is measured from there.
+        BannerCase{"BelowTheNotch", 1280, 800, {0, 44, 0, 0}, {465, 44, 320, 50}, Anchor::TopLeft, {0, 0, 100, 100},
+                   {0, 94, 100, 100}},
+        BannerCase{"ACentredBannerTakesNothing", 1280, 800, {}, {490, 275, 300, 250}, Anchor::Top, {0, 0, 100, 100},
+                   {590, 0, 100, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BannerInsetTest, BannerCanvasesAreKeptClearOfAndFullScreenCanvasesIgnoreBanners) {
+    UiScene s;
+    SceneObject& promotion = s.AddCanvas("Promotion", 100);
+    promotion.FindComponent<Canvas>()->banner = true;
+    Placement& strip = promotion.Attach<Placement>();
+    strip.anchor = Anchor::Top;
+    strip.width = 400, strip.height = 64;
+    SceneObject& title = s.AddElement(s.AddCanvas("Menu"), "Title", Anchor::Top, {0, 20, 600, 80});
+    SceneObject& backdrop = s.AddCanvas("Backdrop");
+    backdrop.FindComponent<Canvas>()->safeArea = false;
+    SceneObject& shade = s.AddElement(backdrop, "Shade", Anchor::Fill, {});
+    s.Frame();
+    EXPECT_EQ(s.ui.RectOf(promotion), (Rect{440, 0, 400, 64}));  // not moved by itself
+    EXPECT_EQ(s.ui.RectOf(title), (Rect{340, 84, 600, 80}));
+    EXPECT_EQ(s.ui.RectOf(shade), (Rect{0, 0, 1280, 800}));
+    ASSERT_EQ(s.ui.covered().size(), 1u);
+
+    promotion.SetActive(false);
+    s.Frame();
+    EXPECT_EQ(s.ui.RectOf(title), (Rect{340, 20, 600, 80}));
+    EXPECT_TRUE(s.ui.covered().empty());
+}
+
 TEST(DrawListTest, DrawsActiveElementsInCanvasOrderThenTreeOrder) {
     UiScene s;
     SceneObject& top = s.AddCanvas("Top", 10);
