@@ -27,6 +27,7 @@
 #include "hud/SwitchLabel.h"
 #include "mission/Arrow.h"
 #include "mission/CharacterMovement.h"
+#include "mission/DoorSound.h"
 #include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
 #include "mission/GameOverCondition.h"
@@ -113,6 +114,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<PickUpMAp>("PickUpMAp");
     registry.Register<GameOverCondition>("GameOverCondition");
     registry.Register<CharacterMovement>("CharacterMovement");
+    registry.Register<DoorSound>("DoorSound");
     registry.Register<animplayer>("animplayer");
     registry.Register<NewBehaviourScript>("NewBehaviourScript");
     // World ambience: traffic and the day-and-night clock.

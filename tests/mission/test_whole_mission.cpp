@@ -43,8 +43,11 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
 
     ASSERT_TRUE(RunUntil([&] { return body->kinematic(); }, 60 * 60)) << "never reached the pick-up zone";
     EXPECT_FALSE(Find("GUI/HUD/GamePlayButtons")->activeFlag());
+    EXPECT_EQ(audio().CountPlays("sounds/door.wav"), 0);
     ASSERT_TRUE(RunUntil([] { return VanDetection::detected; }, 60));
     EXPECT_LT(car->speed, 2.0f);
+    Frames(1);
+    EXPECT_EQ(audio().CountPlays("sounds/door.wav"), 1) << "the door as boarding starts";
 
     // Passengers walk in one waypoint after another and take their seats.
     int seated = 0;
@@ -54,12 +57,16 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
         return PickUpCompleted::PickAll;
     }, 60 * 60)) << "boarding did not finish";
     EXPECT_EQ(seated, 3);
+    Frames(1);
+    EXPECT_EQ(audio().CountPlays("sounds/door.wav"), 2) << "the door once all are aboard";
     ASSERT_TRUE(RunUntil([&] { return !body->kinematic(); }, 10)) << "the van was not released";
     EXPECT_TRUE(Find("GUI/HUD/GamePlayButtons")->activeFlag());
     EXPECT_TRUE(Find("Levels/Lev1/Points/Drop")->activeFlag());
 
     ASSERT_TRUE(RunUntil([] { return DropPointVan::vanDrop; }, 60 * 60)) << "never stopped at the drop point";
     EXPECT_EQ(game.prefs().GetInt("Level2"), 2);
+    Frames(1);
+    EXPECT_EQ(audio().CountPlays("sounds/door.wav"), 3) << "the door as they step out";
     EXPECT_TRUE(Find("Van/Alighting/A0")->activeFlag());
     EXPECT_FALSE(Find("Van/Alighting/A1")->activeFlag());
     Frames(120);

@@ -10,6 +10,8 @@
 
 namespace {
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+bool IsOggFile(const AudioClip& clip) { return clip.bytes && clip.bytes->compare(0, 4, "OggS") == 0; }
 }  // namespace
 
 MixerAudio::MixerAudio() {
@@ -23,12 +25,16 @@ MixerAudio::MixerAudio() {
         return;
     }
     channelVoices_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log::Warning(std::string("SDL_mixer cannot decode Ogg Vorbis (") + Mix_GetError() + "): the music stays silent");
     open_ = true;
 }
 
 MixerAudio::~MixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (stream_.music) Mix_FreeMusic(stream_.music);
     for (auto& [file, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -53,8 +59,34 @@ int MixerAudio::FreeChannel() {
     return channelCount() > first ? first : -1;
 }
 
+int MixerAudio::StartStream(const AudioClip& clip, float volume, bool loop) {
+    if (stream_.path != clip.path) {
+        Mix_HaltMusic();
+        if (stream_.music) Mix_FreeMusic(stream_.music);
+        stream_ = Stream{};
+        stream_.path = clip.path;
+        stream_.bytes = clip.bytes;
+        SDL_RWops* bytes = SDL_RWFromConstMem(clip.bytes->data(), static_cast<int>(clip.bytes->size()));
+        stream_.music = bytes ? Mix_LoadMUS_RW(bytes, /*freesrc=*/1) : nullptr;
+        if (!stream_.music) Log::Error("Sound " + clip.path + ": cannot stream it: " + Mix_GetError());
+    }
+    if (!stream_.music) return 0;
+    stream_.volume = volume;
+    ApplyStreamVolume();
+    if (Mix_PlayMusic(stream_.music, loop ? -1 : 1) < 0) {
+        Log::Warning("Sound " + clip.path + " did not start: " + Mix_GetError());
+        return 0;
+    }
+    stream_.voice = nextVoice_++;
+    return stream_.voice;
+}
+
+// SDL_mixer's master volume leaves the music stream alone, so the stream takes both here.
+void MixerAudio::ApplyStreamVolume() { Mix_VolumeMusic(MixerVolume(stream_.volume * masterVolume_)); }
+
 int MixerAudio::Start(const AudioClip& clip, float volume, bool loop, const std::string& owner) {
     if (!open_) return 0;
+    if (IsOggFile(clip)) return StartStream(clip, volume, loop);
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     int channel = FreeChannel();
@@ -83,14 +115,27 @@ int MixerAudio::ChannelOf(int voice) const {
 }
 
 void MixerAudio::Pause(int voice) {
+    if (voice > 0 && voice == stream_.voice) {
+        Mix_PauseMusic();
+        return;
+    }
     if (int channel = ChannelOf(voice); channel >= 0 && Mix_Playing(channel)) Mix_Pause(channel);
 }
 
 void MixerAudio::Resume(int voice) {
+    if (voice > 0 && voice == stream_.voice) {
+        Mix_ResumeMusic();
+        return;
+    }
     if (int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
 }
 
 void MixerAudio::Stop(int voice) {
+    if (voice > 0 && voice == stream_.voice) {
+        Mix_HaltMusic();
+        stream_.voice = 0;
+        return;
+    }
     if (int channel = ChannelOf(voice); channel >= 0) {
         Mix_HaltChannel(channel);
         channelVoices_[static_cast<size_t>(channel)] = 0;
@@ -98,11 +143,17 @@ void MixerAudio::Stop(int voice) {
 }
 
 bool MixerAudio::IsPlaying(int voice) const {
+    if (voice > 0 && voice == stream_.voice) return Mix_PlayingMusic() && !Mix_PausedMusic();
     int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
 }
 
 void MixerAudio::SetVolume(int voice, float volume) {
+    if (voice > 0 && voice == stream_.voice) {
+        stream_.volume = volume;
+        ApplyStreamVolume();
+        return;
+    }
     if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
 }
 
@@ -151,5 +202,8 @@ void MixerAudio::ResamplePitched(int, void* stream, int length, void* data) {
 void MixerAudio::PitchedDone(int, void* data) { static_cast<PitchedChannel*>(data)->active = false; }
 
 void MixerAudio::SetMasterVolume(float volume) {
-    if (open_) Mix_MasterVolume(MixerVolume(volume));
+    if (!open_) return;
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    Mix_MasterVolume(MixerVolume(volume));
+    ApplyStreamVolume();
 }

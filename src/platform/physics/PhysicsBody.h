@@ -25,6 +25,7 @@ public:
     void SetKinematic(bool kinematic);
     Vec3 velocity() const;
     void SetVelocity(Vec3 velocity);
+    Vec3 angularVelocity() const;  // radians per second
     void SetCenterOfMass(Vec3 local);
     BodyId body() const { return body_; }
 

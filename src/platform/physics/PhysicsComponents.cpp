@@ -45,6 +45,11 @@ Vec3 PhysicsBody::velocity() const {
     return system_->world().LinearVelocity(body_).value_or(Vec3{});
 }
 
+Vec3 PhysicsBody::angularVelocity() const {
+    if (!system_ || !body_) return {};
+    return system_->world().AngularVelocity(body_).value_or(Vec3{});
+}
+
 void PhysicsBody::SetVelocity(Vec3 v) {
     if (system_ && body_) system_->world().SetLinearVelocity(body_, v);
 }

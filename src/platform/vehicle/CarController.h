@@ -45,6 +45,9 @@ public:
     void OnDisabled() override;
     int gear() const { return vehicle_ ? vehicle_->Gear() : 0; }
     float engineRpm() const { return vehicle_ ? vehicle_->EngineRpm() : 0; }
+    float brakeApplied() const { return vehicle_ ? vehicle_->BrakeApplied() : 0; }  // 0..1
+    bool handbrakeOn() const { return vehicle_ && vehicle_->LastInput().handbrake; }
+    bool reversing() const { return vehicle_ && vehicle_->IsReversing(); }
 
 private:
     void ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) override;

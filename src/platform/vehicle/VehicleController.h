@@ -42,6 +42,8 @@ public:
     int Gear() const { return powertrain_.Gear(); }
     float EngineRpm() const { return powertrain_.EngineRpm(); }
     bool IsReversing() const { return reversing_; }
+    // How hard the brakes are on (0..1): the brake pedal, or in reverse the throttle.
+    float BrakeApplied() const { return reversing_ ? lastInput_.throttle : lastInput_.brake; }
     BodyId Body() const { return body_; }
     WheelId Wheel(WheelPosition position) const { return wheels_[position]; }
     std::optional<WheelState> WheelStateOf(WheelPosition position) const { return world_.Wheel(wheels_[position]); }

@@ -162,6 +162,49 @@ TEST_F(MixerOnDummyDevice, AClipThatCannotBeDecodedIsReportedOnceAndNeverPlays) 
     EXPECT_EQ(log.CountAt(LogLevel::Error), 2);
 }
 
+// The level music is Ogg Vorbis: it streams (nothing decoded whole into a chunk), pauses, resumes
+// and stops like any voice, and a second streamed clip takes the stream over.
+TEST_F(MixerOnDummyDevice, OggMusicStreamsAndObeysItsVoice) {
+    std::ifstream in(SR_SOURCE_DIR "/data/sounds/music.ogg", std::ios::binary);
+    ASSERT_TRUE(in);
+    const AudioClip music{"sounds/music.ogg", std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                                                  std::istreambuf_iterator<char>())};
+    // Its length: the last page's granule position (samples) over the rate of the first header.
+    const std::string& bytes = *music.bytes;
+    const size_t lastPage = bytes.rfind("OggS");
+    auto little = [&](size_t at, int count) {
+        uint64_t value = 0;
+        for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    const size_t header = bytes.find("\x01vorbis");
+    ASSERT_NE(header, std::string::npos);
+    const double seconds = static_cast<double>(little(lastPage + 6, 8)) / static_cast<double>(little(header + 12, 4));
+    EXPECT_GE(seconds, 60.0) << "the music plays a minute before it loops";
+    EXPECT_LT(bytes.size(), 400'000u);
+
+    int voice = audio->Start(music, 0.6f, true, "Music");
+    ASSERT_GT(voice, 0);
+    EXPECT_EQ(audio->streamedVoice(), voice);
+    EXPECT_EQ(audio->loadedClipCount(), 0) << "streamed, not decoded into a chunk";
+    int effect = audio->Start(Clip("long.wav"), 1, false, "Horn");
+    EXPECT_TRUE(audio->IsPlaying(voice) && audio->IsPlaying(effect)) << "music and effects play together";
+    audio->SetMasterVolume(0);
+    audio->SetVolume(voice, 0.3f);
+    audio->SetPitch(voice, 2);  // a streamed voice keeps its pitch
+    audio->Pause(voice);
+    EXPECT_FALSE(audio->IsPlaying(voice));
+    EXPECT_TRUE(audio->IsPlaying(effect));
+    audio->Resume(voice);
+    EXPECT_TRUE(audio->IsPlaying(voice));
+    int again = audio->Start(music, 0.6f, true, "Music");
+    EXPECT_FALSE(audio->IsPlaying(voice)) << "the stream went to the later start";
+    EXPECT_TRUE(audio->IsPlaying(again));
+    audio->Stop(again);
+    EXPECT_FALSE(audio->IsPlaying(again));
+    EXPECT_TRUE(audio->IsPlaying(effect));
+}
+
 TEST(MixerWithoutDevice, WarnsOnceAndPlaysSilently) {
     ScopedEnv driver{"SDL_AUDIODRIVER", "no-such-driver"};
     LogCapture log;
