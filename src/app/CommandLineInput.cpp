@@ -24,6 +24,12 @@ constexpr KeyControl kKeyControls[] = {
 };
 }  // namespace
 
+bool IsGameKey(std::string_view name) {
+    for (std::string_view key : kGameKeys)
+        if (key == name) return true;
+    return false;
+}
+
 CommandLineInput::CommandLineInput(Engine& engine, UiSystem& ui, const Options& options)
     : engine_(engine), ui_(ui), presses_(options.presses), taps_(options.taps), keys_(options.keys) {
     engine.AddHook(*this);

@@ -6,11 +6,19 @@
 // the handbrake).
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "app/Options.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
+
+// The keys a held --key reaches something with, by their lower-case SDL names: the driving keys
+// (arrows, WASD, Space for the handbrake, J for the walking figure's jump) and the back key
+// ("escape"; a phone's is "ac back").
+inline constexpr std::string_view kGameKeys[] = {"up", "down", "left", "right", "w", "a", "s", "d",
+                                                 "space", "j", "escape", "ac back"};
+bool IsGameKey(std::string_view name);
 
 class CommandLineInput final : public FrameHook {
 public:

@@ -2,9 +2,44 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <set>
+#include <string_view>
 #include <type_traits>
 
+#include "app/CommandLineInput.h"
+
 namespace {
+// How often an option may be given and what it needs beside it. An option with a value that is not
+// listed here may be given once (a second --scene or --frames would silently replace the first),
+// and needs no other.
+struct OptionRule {
+    std::string_view option;
+    bool repeatable = false;
+    std::string_view needs = {};  // an option that must be given too
+};
+constexpr OptionRule kOptionRules[] = {
+    {"--press", true},
+    {"--tap", true},
+    {"--key", true},
+    {"--network-at", true},
+    {"--chain", false, "--autopilot"},
+    {"--linger", false, "--autopilot"},
+    {"--chain-rounds", false, "--chain"},
+};
+
+OptionRule RuleOf(std::string_view option) {
+    for (const OptionRule& rule : kOptionRules)
+        if (rule.option == option) return rule;
+    return {option};
+}
+
+// An option naming a frame of the run, kept to check it against --frames once every option is read.
+struct FramedOption {
+    std::string option, text;
+    int lastFrame;       // as written
+    int firstFrame = 1;  // the number of the run's first frame for this option
+};
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out, T min, T max) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -66,8 +101,14 @@ bool ParseScriptedInput(const std::string& option, const std::string& text, Opti
         if (ParseTap(text, o.taps.emplace_back())) return true;
         error = "--tap expects X,Y@FRAME (reference units, a frame from 1), not '" + text + "'";
     } else {
-        if (ParseKey(text, o.keys.emplace_back())) return true;
-        error = "--key expects NAME@FRAME or NAME@FIRST-LAST (frames from 1), not '" + text + "'";
+        if (!ParseKey(text, o.keys.emplace_back())) {
+            error = "--key expects NAME@FRAME or NAME@FIRST-LAST (frames from 1), not '" + text + "'";
+            return false;
+        }
+        if (IsGameKey(o.keys.back().name)) return true;
+        std::string names;
+        for (std::string_view name : kGameKeys) names += (names.empty() ? "" : ", ") + std::string(name);
+        error = "--key: no key '" + o.keys.back().name + "' (the keys are " + names + ")";
     }
     return false;
 }
@@ -76,9 +117,9 @@ bool ParseScriptedInput(const std::string& option, const std::string& text, Opti
 const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
            "                   [--frames N] [--fps N] [--window WIDTHxHEIGHT] [--fixed-step]\n"
-           "                   [--log FILE] [--dump FILE] [--screenshot FILE] [--autopilot] [--chain]\n"
-           "                   [--press PATH@FRAME] [--tap X,Y@FRAME] [--key NAME@FRAME[-FRAME]]\n"
-           "                   [--linger N]\n"
+           "                   [--log FILE] [--dump FILE] [--screenshot FILE]\n"
+           "                   [--autopilot [--chain [--chain-rounds N]] [--linger N]]\n"
+           "                   [--press PATH@FRAME]... [--tap X,Y@FRAME]... [--key NAME@FRAME[-FRAME]]...\n"
            "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
            "                   [--network-at FRAME:none|carrier|lan]... [--memory-mb N] [--ads-test-mode 0|1]\n"
            "                   [--ad-fill 0..1] [--ad-latency-ms N] [--ad-seed N] [--ad-network-errors 0..1]\n"
@@ -90,7 +131,10 @@ const char* UsageText() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
+    std::set<std::string, std::less<>> given;
+    std::vector<FramedOption> framed;
     for (size_t i = 0; i < args.size(); ++i) {
+        const size_t at = i;
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
@@ -149,9 +193,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--fixed-step") o.fixedStep = true;
         else if (arg == "--autopilot") o.autopilot = true;
         else if (arg == "--chain") o.chain = true;
+        else if (arg == "--chain-rounds") ok = number(o.chainRounds, 1, 1000);
         else if (arg == "--press" || arg == "--tap" || arg == "--key") {
             std::string text;
-            ok = value(text) && ParseScriptedInput(arg, text, o, result.error);
+            if ((ok = value(text) && ParseScriptedInput(arg, text, o, result.error)))
+                framed.push_back({arg, text, arg == "--press" ? o.presses.back().frame
+                                             : arg == "--tap" ? o.taps.back().frame
+                                                              : o.keys.back().last});
         }
         else if (arg == "--linger") ok = number(o.linger, 0, INT32_MAX);
         else if (arg == "--network") ok = oneOf(o.network, {"none", "carrier", "lan"});
@@ -167,6 +215,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 if (ok) {
                     change.network = network;
                     o.networkChanges.push_back(change);
+                    framed.push_back({arg, text, change.frame, 0});
                 } else {
                     result.error = "--network-at expects FRAME:none|carrier|lan, not '" + text + "'";
                 }
@@ -196,6 +245,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             ok = false;
         }
         if (!ok) return result;
+        // A flag given twice says the same thing twice; a second value would replace the first.
+        const bool tookValue = i > at;
+        if (!given.insert(arg).second && tookValue && !RuleOf(arg).repeatable) {
+            result.error = arg + " is given twice; it takes one value";
+            return result;
+        }
+    }
+    for (const std::string& option : given) {
+        std::string_view needs = RuleOf(option).needs;
+        if (!needs.empty() && !given.contains(needs)) {
+            result.error = option + " needs " + std::string(needs);
+            return result;
+        }
+    }
+    for (const FramedOption& input : framed) {
+        if (o.frames && input.lastFrame - input.firstFrame >= *o.frames) {
+            result.error = input.option + " " + input.text + ": frame " + std::to_string(input.lastFrame) +
+                           " lies past the run's " + std::to_string(*o.frames) + " frames (--frames)";
+            return result;
+        }
     }
     return result;
 }

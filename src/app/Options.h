@@ -1,5 +1,6 @@
 // The command line of shuttle-run. Parse never exits: it returns the options or an error text,
-// and main prints the usage and exits with code 2 on an error.
+// and main prints the usage and exits with code 2 on an error. Every value is checked: its form and
+// range, key names, frames against --frames, options that need another, options given twice.
 #pragma once
 
 #include <optional>
@@ -35,6 +36,7 @@ struct Options {
     std::string logFile;
     std::string dumpFile;
     bool chain = false;         // with --autopilot: after each win play on through level 15
+    int chainRounds = 1;        // with --chain: the fifteen levels this many times over
     bool autopilot = false;     // drive the selected level's mission; exit 0 won, 3 lost
     int linger = 0;             // frames run on after the autopilot's result
     std::string screenshotFile;  // the window's last frame as PNG (window runs only)

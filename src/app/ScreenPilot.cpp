@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/ResidentMemory.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
 #include "platform/ui/Button.h"
@@ -37,9 +38,10 @@ Button* ButtonCalling(Scene& scene, std::string_view operation) {
 std::string LevelOperation(int level) { return level == 1 ? "Level" : "Level" + std::to_string(level); }
 }  // namespace
 
-ScreenPilot::ScreenPilot(Engine& engine, ScriptedInput& input, UiSystem& ui, int level, bool chain,
+ScreenPilot::ScreenPilot(Engine& engine, ScriptedInput& input, UiSystem& ui, int level, int chainRounds,
                          std::function<void(const std::string&)> report)
-    : engine_(engine), ui_(ui), driver_(engine, input, report), report_(std::move(report)), level_(level), chain_(chain) {
+    : engine_(engine), ui_(ui), driver_(engine, input, report), report_(std::move(report)), level_(level),
+      chainRounds_(chainRounds) {
     driver_.SetDriving(false);
     engine.AddHook(*this);
 }
@@ -162,10 +164,12 @@ void ScreenPilot::OnDriving() {
         return;
     }
     if (driver_.outcome() != Outcome::Won || pressed_) return;
-    if (!chain_ || level_ >= Progress::kLevelCount) {
+    const bool roundDone = level_ >= Progress::kLevelCount;
+    if (chainRounds_ == 0 || (roundDone && round_ >= chainRounds_)) {
         ++levelsWon_;
         Report("level " + std::to_string(level_) + " won" +
-               (chain_ ? "; " + std::to_string(levelsWon_) + " levels won in this run" : ""));
+               (chainRounds_ > 0 ? "; " + std::to_string(levelsWon_) + " levels won in this run" : ""));
+        if (chainRounds_ > 0) ReportRound();
         Finish(Outcome::Won);
         return;
     }
@@ -174,7 +178,21 @@ void ScreenPilot::OnDriving() {
     if (panel && Tap(ButtonCalling(*panel, "OnNext"))) {
         ++levelsWon_;
         Report("level " + std::to_string(level_) + " won (" + std::to_string(levelsWon_) + " in this run): pressing Next");
-        level_ = *Progress::LevelUnlockedBy(level_);
+        if (roundDone) {
+            ReportRound();
+            ++round_;
+            level_ = 1;
+        } else {
+            level_ = *Progress::LevelUnlockedBy(level_);
+        }
         pressed_ = true;
     }
+}
+
+void ScreenPilot::ReportRound() {
+    std::optional<double> resident = ResidentMegabytes();
+    char memory[48] = "unknown";
+    if (resident) std::snprintf(memory, sizeof memory, "%.1f MB", *resident);
+    Report("round " + std::to_string(round_) + " of " + std::to_string(chainRounds_) + " done, " +
+           std::to_string(levelsWon_) + " levels won; resident memory " + memory);
 }

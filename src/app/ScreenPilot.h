@@ -2,9 +2,11 @@
 // through the same touch path as a finger (a tap at the button's centre), prints each screen it
 // passes, and hands each level to the Autopilot, which drives it. On the start-up screen it waits;
 // on the main menu it presses Play; on the level selection it presses the target level's button
-// (or says the level is locked and stops, lost); in a driving scene it drives. With `chain`, after
+// (or says the level is locked and stops, lost); in a driving scene it drives. In a chain, after
 // each win it presses the level-complete panel's Next button and then the button of the level
-// just opened, through level 15 or until a level is lost.
+// just opened, through level 15 or until a level is lost; a chain of several rounds then plays
+// the fifteen open levels again from level 1, reporting the process's resident memory after each
+// round (for soaks).
 #pragma once
 
 #include <functional>
@@ -20,8 +22,9 @@ public:
     using Outcome = Autopilot::Outcome;
     static constexpr int kSettleFrames = 30;  // a screen is looked at before a button is pressed
 
-    // `level`: the level to play (1..15); `chain`: play on after each win.
-    ScreenPilot(Engine& engine, ScriptedInput& input, UiSystem& ui, int level, bool chain,
+    // `level`: the level to play (1..15); `chainRounds`: 0 plays that level alone, N plays on after
+    // each win through level 15, N times.
+    ScreenPilot(Engine& engine, ScriptedInput& input, UiSystem& ui, int level, int chainRounds,
                 std::function<void(const std::string&)> report);
     ~ScreenPilot() override;
 
@@ -42,13 +45,15 @@ private:
     // interactable now.
     bool Tap(class Button* button);
     void Finish(Outcome outcome);
+    void ReportRound();
 
     Engine& engine_;
     UiSystem& ui_;
     Autopilot driver_;
     std::function<void(const std::string&)> report_;
     int level_;
-    bool chain_;
+    int chainRounds_;
+    int round_ = 1;
     Outcome outcome_ = Outcome::Running;
     int levelsWon_ = 0;
     Screen screen_ = Screen::Other;

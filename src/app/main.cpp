@@ -35,6 +35,7 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultAutopilotFrames = 60 * 60 * 5;  // five minutes of play at 60 fps
 constexpr int kExitLost = 3;
+constexpr int kExitUnsaved = 4;
 constexpr auto kShortestFrame = std::chrono::microseconds(1000000 / 120);  // when vsync is not honoured
 
 SimulatedDevice DeviceFrom(const Options& o) {
@@ -104,7 +105,7 @@ void RunWindowed(Game& game, Window& window, SdlInput& input, const Options& opt
 // Frames on the virtual clock: --frames of them, or with the autopilot until its level is over.
 void RunHeadless(Game& game, const Options& options, const ScreenPilot* autopilot) {
     const float frameSeconds = 1.0f / static_cast<float>(options.fps);
-    const int autopilotFrames = kDefaultAutopilotFrames * (options.chain ? Progress::kLevelCount : 1);
+    const int autopilotFrames = kDefaultAutopilotFrames * (options.chain ? Progress::kLevelCount * options.chainRounds : 1);
     const int frames = options.frames.value_or(autopilot ? autopilotFrames : kDefaultHeadlessFrames);
     for (int i = 0; i < frames; ++i) {
         if (autopilot && autopilot->outcome() != ScreenPilot::Outcome::Running) {
@@ -117,6 +118,20 @@ void RunHeadless(Game& game, const Options& options, const ScreenPilot* autopilo
     }
     if (autopilot && autopilot->outcome() == ScreenPilot::Outcome::Running)
         Log::Info("Autopilot: the level was not finished in " + std::to_string(frames) + " frames");
+}
+
+// After a last try to save what waits in memory: true, and one line on stderr, when progress (an
+// unlock, a best time, stars) set in this run is not in the store.
+bool LostProgress(SqlitePreferences& store, bool won) {
+    store.SaveWaiting();
+    std::string lost;
+    for (const std::string& key : store.UnsavedKeys())
+        if (Progress::IsProgressKey(key)) lost += (lost.empty() ? "" : ", ") + key;
+    if (lost.empty()) return false;
+    std::cerr << "shuttle-run: " << (won ? "won, but " : "") << "progress could not be saved: " << lost << " "
+              << (store.IsPersistent() ? "could not be written to " : "kept in memory only, no store opened at ")
+              << store.Path() << "\n";
+    return true;
 }
 
 int Run(const Options& options) {
@@ -145,10 +160,13 @@ int Run(const Options& options) {
     std::string prefsFile = options.prefsFile.empty() ? SqlitePreferences::DefaultPath() : options.prefsFile;
 
     std::unique_ptr<Game> game;
+    SqlitePreferences* store = nullptr;  // the game's
     try {
         GameSetup setup;
         setup.dataDir = dataDir;
-        setup.prefs = std::make_unique<SqlitePreferences>(prefsFile);
+        auto prefs = std::make_unique<SqlitePreferences>(prefsFile);
+        store = prefs.get();
+        setup.prefs = std::move(prefs);
         if (window) {
             setup.audio = std::make_unique<MixerAudio>();
             setup.os = std::make_unique<DesktopOs>(DeviceFrom(options));
@@ -199,7 +217,7 @@ int Run(const Options& options) {
     std::unique_ptr<ScreenPilot> autopilot;
     if (options.autopilot)
         autopilot = std::make_unique<ScreenPilot>(game->engine(), game->input(), game->ui(), options.level.value_or(1),
-                                                  options.chain, [](const std::string& line) { Log::Info(line); });
+                                                  options.chain ? options.chainRounds : 0, [](const std::string& line) { Log::Info(line); });
 
     if (window) {
         RunWindowed(*game, *window, *sdlInput, options, autopilot.get());
@@ -211,6 +229,9 @@ int Run(const Options& options) {
         RunHeadless(*game, options, autopilot.get());
         if (!options.screenshotFile.empty()) Log::Warning("No window: no screenshot taken");
     }
+
+    const bool progressLost =
+        LostProgress(*store, autopilot && autopilot->outcome() == ScreenPilot::Outcome::Won);
 
     if (!options.dumpFile.empty()) {
         nlohmann::json snapshot;
@@ -236,7 +257,8 @@ int Run(const Options& options) {
         }
     }
     if (game->engine().failedLoads() > 0) return 1;  // a scene the game asked for could not be loaded (logged)
-    return autopilot && autopilot->outcome() != ScreenPilot::Outcome::Won ? kExitLost : 0;
+    if (autopilot && autopilot->outcome() != ScreenPilot::Outcome::Won) return kExitLost;
+    return progressLost ? kExitUnsaved : 0;
 }
 }  // namespace
 

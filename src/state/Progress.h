@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Progress {
 
@@ -17,6 +18,11 @@ inline constexpr const char* kSoundKey = "SON";            // 1: sound on
 inline std::string LevelKey(int level) { return "Level" + std::to_string(level); }
 
 bool IsLevelOpen(int level);
+
+// The keys of the player's progress, as against settings: the unlock values "Level2".."Level15",
+// the best times "Best1".."Best15" and the stars "Stars1".."Stars15". A run that could not save one
+// of them ends with its own exit code.
+bool IsProgressKey(std::string_view key);
 
 // The level whose unlock value winning `level` writes, if any.
 inline std::optional<int> LevelUnlockedBy(int level) {

@@ -97,4 +97,40 @@ TEST(Options, SaysWhatEachBadValueShouldBe) {
     for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);
 }
 
+// What would otherwise be ignored or silently replaced: a key the game does not react to, input
+// after the last frame, an option without the one it needs, a value given twice.
+TEST(Options, RefusesWhatTheRunWouldIgnore) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--key", "bogus@5"}, "--key: no key 'bogus' (the keys are up, down, left, right, w, a, s, d, space, j, "
+                               "escape, ac back)"},
+        {{"--key", "Escape@5"}, "--key: no key 'Escape' (the keys are up, down, left, right, w, a, s, d, space, j, "
+                                "escape, ac back)"},
+        {{"--key", "esc@5"}, "--key: no key 'esc' (the keys are up, down, left, right, w, a, s, d, space, j, "
+                             "escape, ac back)"},
+        {{"--frames", "600", "--press", "GUI/HUD/InGamePanel/Pause@601"},
+         "--press GUI/HUD/InGamePanel/Pause@601: frame 601 lies past the run's 600 frames (--frames)"},
+        {{"--tap", "10,20@31", "--frames", "30"}, "--tap 10,20@31: frame 31 lies past the run's 30 frames (--frames)"},
+        {{"--frames", "30", "--key", "up@1-31"}, "--key up@1-31: frame 31 lies past the run's 30 frames (--frames)"},
+        {{"--frames", "30", "--network-at", "30:lan"},
+         "--network-at 30:lan: frame 30 lies past the run's 30 frames (--frames)"},  // counted from 0
+        {{"--chain"}, "--chain needs --autopilot"},
+        {{"--linger", "200"}, "--linger needs --autopilot"},
+        {{"--autopilot", "--chain-rounds", "3"}, "--chain-rounds needs --chain"},
+        {{"--autopilot", "--chain", "--chain-rounds", "0"}, "--chain-rounds expects an integer from 1 to 1000, not '0'"},
+        {{"--scene", "1", "--scene", "Main"}, "--scene is given twice; it takes one value"},
+        {{"--frames", "1", "--level", "2", "--frames", "2"}, "--frames is given twice; it takes one value"},
+    };
+    for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);
+
+    const std::vector<std::vector<std::string>> fine = {
+        {"--frames", "30", "--press", "A@30", "--tap", "1,2@30", "--key", "up@1-30", "--network-at", "29:none"},
+        {"--key", "ac back@3", "--key", "space@1-900"},  // no --frames: any frame
+        {"--autopilot", "--chain", "--chain-rounds", "3", "--linger", "10"},
+        {"--headless", "--autopilot", "--headless"},  // a flag twice says the same thing
+    };
+    for (const auto& args : fine) EXPECT_EQ(ParseOptions(args).error, "") << args[0] << " " << args[1];
+    EXPECT_EQ(ParseOptions({"--autopilot", "--chain", "--chain-rounds", "3"}).options.chainRounds, 3);
+    EXPECT_EQ(ParseOptions({"--autopilot", "--chain"}).options.chainRounds, 1);
+}
+
 }  // namespace

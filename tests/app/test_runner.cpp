@@ -1,5 +1,6 @@
 // shuttle-run as people and outside checks use it: exit codes and the snapshot.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -19,12 +20,20 @@ struct RunnerTest : ::testing::Test {
     RunnerTest() { fs::create_directories(dir); }
     ~RunnerTest() override { fs::remove_all(dir); }
 
-    int Run(const std::string& args) {
-        std::string command = std::string(SR_EMULATOR) + " " + SR_RUNNER + " --headless --prefs " +
-                              (dir / "prefs.sqlite").string() + " " + args + " >" + (dir / "out.txt").string() +
-                              " 2>&1";
+    int Run(const std::string& args) { return RunWithPrefs((dir / "prefs.sqlite").string(), args); }
+    // With `fullDisk`, every write to a file fails as on a full disk (a file size limit of 0);
+    // the output goes through a pipe, which the limit does not stop.
+    int RunWithPrefs(const std::string& prefs, const std::string& args, bool fullDisk = false) {
+        const std::string game = std::string(SR_EMULATOR) + " " + SR_RUNNER + " --headless --prefs " + prefs + " " + args;
+        const std::string command =
+            "{ (" + std::string(fullDisk ? "trap '' XFSZ; ulimit -f 0; " : "") + "exec " + game + "); echo $? >" +
+            (dir / "rc.txt").string() + "; } 2>&1 | cat >" + (dir / "out.txt").string();
         int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+        std::ifstream rc(dir / "rc.txt");
+        int code = -1;
+        rc >> code;
+        return code;
     }
     std::string Output() {
         std::ifstream in(dir / "out.txt");
@@ -207,6 +216,13 @@ TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
         {"--frames nine", 2, "--frames expects an integer from 0 to 2147483647, not 'nine'"},
         {"--nonsense", 2, "unknown option '--nonsense'"},
         {"--frames 1 --scene", 2, "--scene needs a value"},
+        {"--scene 1 --frames 9 --key bogus@5", 2, "--key: no key 'bogus'"},
+        {"--scene 1 --frames 9 --key Escape@5", 2, "--key: no key 'Escape'"},
+        {"--scene 1 --frames 9 --press GUI/HUD/InGamePanel/Pause@10", 2,
+         "--press GUI/HUD/InGamePanel/Pause@10: frame 10 lies past the run's 9 frames (--frames)"},
+        {"--scene 1 --frames 9 --chain", 2, "--chain needs --autopilot"},
+        {"--scene 1 --frames 9 --linger 5", 2, "--linger needs --autopilot"},
+        {"--scene 1 --scene Main --frames 9", 2, "--scene is given twice; it takes one value"},
         {"--scene 99999999999999999999 --frames 1", 1, "No scene has build index 99999999999999999999"},
         {"--scene 4000 --frames 1", 1, "No scene has build index 4000"},
         {"--scene Nowhere --frames 1", 1, "roster.json: /scenes: no scene named 'Nowhere'"},
@@ -231,15 +247,73 @@ TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
     EXPECT_EQ(Run("--frames nine"), 2);
     EXPECT_NE(Output().find("usage: shuttle-run"), std::string::npos);
 
-    // --prefs naming a folder: the folder stays as it was and the level is played unsaved.
-    std::string command = std::string(SR_EMULATOR) + " " + SR_RUNNER + " --headless --prefs " + prefsFolder.string() +
-                          " --scene 1 --frames 1 >" + (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << Output();
+    // --prefs naming a folder: the folder stays as it was and the level is played unsaved; with
+    // nothing won there is no progress to lose.
+    EXPECT_EQ(RunWithPrefs(prefsFolder.string(), "--scene 1 --frames 1"), 0) << Output();
     EXPECT_NE(Output().find("progress cannot be saved"), std::string::npos) << Output();
     EXPECT_TRUE(fs::is_directory(prefsFolder));
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
+
+// A win whose unlock could not be saved is no clean exit: 4 and one line, whether the store met a
+// lock, a full disk or could not be opened at all. Where outcomes meet, bad data (1) and a level
+// not won (3) come first. One case a test, so that they run side by side.
+enum class Store { Locked, Full, Folder };
+struct UnsavedRun {
+    const char* name;
+    Store store;
+    std::string args;
+    int exitCode;
+    std::string message;  // "{prefs}" stands for the store's path; empty: no line about progress
+};
+void PrintTo(const UnsavedRun& run, std::ostream* out) { *out << run.name; }
+
+const UnsavedRun kUnsavedRuns[] = {
+    {"LockedBeyondTheBusyTimeout", Store::Locked, "--scene 1 --level 1 --autopilot", 4,
+     "shuttle-run: won, but progress could not be saved: Level2 could not be written to {prefs}\n"},
+    {"FullDisk", Store::Full, "--scene 1 --level 1 --autopilot", 4,
+     "shuttle-run: won, but progress could not be saved: Level2 could not be written to {prefs}\n"},
+    {"MemoryOnly", Store::Folder, "--scene 1 --level 1 --autopilot", 4,
+     "shuttle-run: won, but progress could not be saved: Level2 kept in memory only, no store opened at {prefs}\n"},
+    {"MemoryOnlyNotWon", Store::Folder, "--scene 1 --level 1 --autopilot --frames 60", 3, ""},
+    {"MemoryOnlyWonWithoutItsSnapshot", Store::Folder, "--scene 1 --level 1 --autopilot --dump /dev/full", 1,
+     "shuttle-run: won, but progress could not be saved: Level2"},
+};
+
+struct UnsavedRunTest : RunnerTest, ::testing::WithParamInterface<UnsavedRun> {};
+
+TEST_P(UnsavedRunTest, ExitsWithItsCodeAndSaysSoInOneLine) {
+    const UnsavedRun& run = GetParam();
+    const std::string file = (dir / "prefs.sqlite").string(), folder = (dir / "prefs-folder").string();
+    const std::string prefs = run.store == Store::Folder ? folder : file;
+    fs::create_directories(folder);
+    {  // the settings a first run writes are there already: only the unlock is left to write
+        SqlitePreferences seeded(file);
+        for (const char* key : {"Level1", "MON"}) seeded.SetInt(key, 1);
+        seeded.SetInt("isAdsPlay", 0);
+    }
+    sqlite3* other = nullptr;
+    if (run.store == Store::Locked) {  // another program's write under way, for longer than the store waits
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const int exitCode = RunWithPrefs(prefs, run.args, run.store == Store::Full);
+    if (other) sqlite3_close(other);
+    EXPECT_EQ(exitCode, run.exitCode) << Output();
+    std::string message = run.message;
+    if (size_t at = message.find("{prefs}"); at != std::string::npos) message.replace(at, 7, prefs);
+    if (message.empty())
+        EXPECT_EQ(Output().find("progress could not be saved"), std::string::npos) << Output();
+    else
+        EXPECT_NE(Output().find(message), std::string::npos) << Output();
+    if (run.store == Store::Folder)  // said at the start, before any level is played
+        EXPECT_LT(Output().find("progress cannot be saved"), Output().find("Autopilot: driving level 1")) << Output();
+    EXPECT_EQ(SqlitePreferences(file).GetInt("Level2"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, UnsavedRunTest, ::testing::ValuesIn(kUnsavedRuns),
+                         [](const ::testing::TestParamInfo<UnsavedRun>& info) { return info.param.name; });
 
 // From launch, through the screens.
 
@@ -316,6 +390,20 @@ TEST_F(RunnerTest, TheChainPlaysOnThroughTheLevelCompletePanelAndTheLevelSelecti
         EXPECT_NE(Output().find(line), std::string::npos) << line << "\n" << Output();
     std::ifstream in(dir / "d.json");
     EXPECT_EQ(nlohmann::json::parse(in)["prefs"]["Level15"], 15);
+}
+
+TEST_F(RunnerTest, AChainOfRoundsPlaysLevelOneAgainAfterTheLastLevelAndReportsTheResidentMemory) {
+    {
+        SqlitePreferences store((dir / "prefs.sqlite").string());
+        store.SetInt("Level15", 15);
+    }
+    // Cut short in round 2's first level: not finished.
+    EXPECT_EQ(Run("--autopilot --chain --chain-rounds 2 --level 15 --frames 6900"), 3) << Output();
+    for (const char* line : {"Autopilot: level 15 won (1 in this run): pressing Next",
+                             "Autopilot: round 1 of 2 done, 1 levels won; resident memory ",
+                             "Autopilot: level selection: pressing level 1", "Autopilot: driving level 1"})
+        EXPECT_NE(Output().find(line), std::string::npos) << line << "\n" << Output();
+    EXPECT_EQ(Output().find("round 2 of 2 done"), std::string::npos) << Output();
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ TEST(Progress, WinningALevelUnlocksTheNextAndFourteenAndFifteenUnlockFifteen) {
     }
 }
 
+TEST(Progress, ProgressIsTheUnlocksBestTimesAndStarsNotTheSettings) {
+    for (const char* key : {"Level2", "Level15", "Best1", "Best15", "Stars1", "Stars15"})
+        EXPECT_TRUE(Progress::IsProgressKey(key)) << key;
+    for (const char* key : {"Level1", "Level16", "Level0", "Best0", "Stars16", "level2", "Level02", "MON", "SON",
+                            "isAdsPlay", ""})
+        EXPECT_FALSE(Progress::IsProgressKey(key)) << key;
+}
+
 TEST_F(GameFixture, ALevelIsOpenOnlyWhenItsKeyHoldsItsOwnNumber) {
     EXPECT_TRUE(Progress::IsLevelOpen(1));  // always, even on a fresh install
     for (int k = 2; k <= 15; ++k) EXPECT_FALSE(Progress::IsLevelOpen(k)) << k;

@@ -108,10 +108,21 @@ SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) 
 
 // A last try for what is waiting in memory, so a write that met a lock is not lost at exit.
 SqlitePreferences::~SqlitePreferences() {
-    if (!db_ || unsaved_.empty()) return;
+    if (!savedWaiting_) SaveWaiting();
+}
+
+void SqlitePreferences::SaveWaiting() {
+    savedWaiting_ = true;
+    if (unsaved_.empty() || !db_) return;  // a store on memory only said so when it opened
     const std::string last = unsaved_.back();
-    if (Persist(last, values_.GetInt(last)))
-        Log::Error(std::to_string(unsaved_.size()) + " preferences could not be saved to " + path_ + " and are lost");
+    if (!Persist(last, values_.GetInt(last))) {
+        unsaved_.clear();
+        lastFailure_.reset();
+        return;
+    }
+    std::string keys;
+    for (const std::string& key : unsaved_) keys += (keys.empty() ? "" : ", ") + key;
+    Log::Error(std::to_string(unsaved_.size()) + " preferences could not be saved to " + path_ + " and are lost: " + keys);
 }
 
 std::string SqlitePreferences::DefaultPath() {
@@ -149,10 +160,17 @@ void SqlitePreferences::SetInt(std::string_view key, int value) {
     // An unchanged value is already on disk; with nothing waiting for a retry it needs no transaction.
     if (unsaved_.empty() && values_.HasKey(key) && values_.GetInt(key) == value) return;
     values_.SetInt(key, value);
-    if (!db_) return;
+    savedWaiting_ = false;
+    auto keepUnsaved = [&] {
+        if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) unsaved_.emplace_back(key);
+    };
+    if (!db_) {
+        keepUnsaved();
+        return;
+    }
 
     if (auto failure = Persist(key, value)) {
-        if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) unsaved_.emplace_back(key);
+        keepUnsaved();
         if (failure != lastFailure_) ReportWriteFailure(*failure, key);
         lastFailure_ = failure;
         return;

@@ -17,6 +17,9 @@
 // - If no store can be opened for another reason than damage (a folder or FIFO at the path, no
 //   permission, folder not writable, file locked at open), the file is left as it is and the store
 //   runs on memory only for this session, saying so once.
+// - On its way out the game calls SaveWaiting, a last try for what waits in memory, and asks
+//   UnsavedKeys what is lost (the runner's exit code says so); the destructor tries too when the
+//   game did not.
 // Two games on one file both keep every write: a busy timeout waits out the other's commit.
 // Not thread-safe: use it from the game thread.
 #pragma once
@@ -49,6 +52,10 @@ public:
     bool IsPersistent() const { return db_ != nullptr; }
     // False also while the last write failed (read-only file, full disk, locked): unsaved values wait in memory.
     bool CanSave() const override { return db_ && !lastFailure_; }
+    // Writes every value still waiting in memory, in one transaction; logs the keys lost if that fails.
+    void SaveWaiting();
+    // The keys whose latest value is not in the file (all keys set in this run when memory-only).
+    const std::vector<std::string>& UnsavedKeys() const { return unsaved_; }
     const std::string& Path() const { return path_; }
 
 private:
@@ -89,7 +96,8 @@ private:
     std::unique_ptr<sqlite3, DatabaseCloser> db_;
     Statement begin_, upsert_, commit_, rollback_;
     MemoryPreferences values_;
-    // Keys whose latest value is only in memory because their write failed.
+    // Keys whose latest value is only in memory because their write failed (or there is no file).
     std::vector<std::string> unsaved_;
     std::optional<WriteFailure> lastFailure_;
+    bool savedWaiting_ = false;  // SaveWaiting ran and nothing was set since
 };

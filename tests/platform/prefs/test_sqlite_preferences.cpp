@@ -250,6 +250,8 @@ TEST_P(UnopenableStoreTest, IsLeftAsItWasReportedOnceAndTheGameRunsOnMemory) {
         EXPECT_FALSE(store.CanSave());
         store.SetInt("Level3", 3);
         EXPECT_EQ(store.GetInt("Level3"), 3);
+        store.SaveWaiting();
+        EXPECT_EQ(store.UnsavedKeys(), std::vector<std::string>{"Level3"});
     }
     EXPECT_EQ(fs::symlink_status(file_).type(), type);
     EXPECT_TRUE(CorruptCopies(folder_.Path()).empty());
@@ -296,12 +298,15 @@ TEST_P(LockedStoreTest, WritesStayInMemoryLogOnceAndAreSavedByTheNextWrite) {
     EXPECT_TRUE(log.Contains("Level3", LogLevel::Error));
     EXPECT_TRUE(log.Contains(file_, LogLevel::Error));
 
+    EXPECT_EQ(store.UnsavedKeys(), (std::vector<std::string>{"Level3", "MON"}));
+
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
     // Same value as in memory: still worth a transaction, because unsaved keys ride along.
     store.SetInt("MON", 1);
     EXPECT_EQ(log.CountAt(LogLevel::Error), 1);
+    EXPECT_TRUE(store.UnsavedKeys().empty());
 
     SqlitePreferences reopened(file_);
     const std::vector<std::pair<std::string, int>> expected{{"Level2", 2}, {"Level3", 3}, {"MON", 1}};
