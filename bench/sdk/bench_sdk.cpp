@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/sdk/BannerView.h"
-#include "platform/sdk/InterstitialAd.h"
-#include "platform/sdk/AdsSdk.h"
-#include "platform/sdk/RewardedAd.h"
+#include "platform/sdk/ads/AdsSdk.h"
+#include "platform/sdk/ads/BannerView.h"
+#include "platform/sdk/ads/InterstitialAd.h"
+#include "platform/sdk/ads/RewardedAd.h"
 
 namespace {
 AdsSdkSettings Busy() {

@@ -2,8 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/sdk/AppServices.h"
-#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/ads/AdsSdk.h"
+#include "platform/sdk/services/AppServices.h"
 
 void AppServicesConfig::OnFirstFrame() {
     AppServices* services = engine().service<AppServices>();

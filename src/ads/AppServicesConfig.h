@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/sdk/AppServicesApp.h"
+#include "platform/sdk/services/AppServicesTypes.h"
 
 class AppServicesConfig : public Component {
 public:

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/ads/AdsSdk.h"
 #include "platform/ui/UiSystem.h"
 
 class AdOverlay final : public FrameHook, private AdPresenter, private UiOverlay {

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/sdk/AppServices.h"
-#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/SdkClock.h"
+#include "platform/sdk/ads/AdsSdk.h"
+#include "platform/sdk/services/AppServices.h"
 
 class SdkClockFollower : public FrameHook {
 public:

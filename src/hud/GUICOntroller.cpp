@@ -10,7 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/loader/SceneLoader.h"
 #include "platform/render/Camera.h"
-#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/ads/AdsSdk.h"
 #include "platform/vehicle/CarController.h"
 #include "state/Preferences.h"
 #include "state/Progress.h"

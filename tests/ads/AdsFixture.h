@@ -24,9 +24,9 @@
 #include "platform/loader/SceneLoader.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/prefs/MemoryPreferences.h"
-#include "platform/sdk/AppServices.h"
-#include "platform/sdk/ExecutorFrameHook.h"
-#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/ads/AdsSdk.h"
+#include "platform/sdk/ads/ExecutorFrameHook.h"
+#include "platform/sdk/services/AppServices.h"
 #include "platform/ui/RecordingGui.h"
 #include "platform/ui/TextureFile.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "platform/sdk/AdPresenter.h"
+#include "platform/sdk/ads/AdPresenter.h"
 
 namespace {
 

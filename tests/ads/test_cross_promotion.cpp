@@ -4,7 +4,7 @@
 #include "ads/BannerCp.h"
 #include "ads/NativeBanner.h"
 #include "ads/NativeCp.h"
-#include "platform/sdk/AdPresenter.h"
+#include "platform/sdk/ads/AdPresenter.h"
 #include "platform/ui/Button.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // button (a rewarded one only after its countdown, and then with its reward).
 #include <gtest/gtest.h>
 
-#include "../platform/sdk/AdEventRecorder.h"
+#include "../platform/sdk/ads/AdEventRecorder.h"
 #include "../platform/ui/UiScene.h"
 #include "app/AdOverlay.h"
 

@@ -1,4 +1,0 @@
-#include "platform/sdk/InterstitialAd.h"
-
-InterstitialAd::InterstitialAd(AdsSdk& sdk, std::string adUnitId)
-    : FullScreenAd(sdk, AdFormat::Interstitial, std::move(adUnitId)) {}
