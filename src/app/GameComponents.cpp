@@ -48,6 +48,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightPool.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ModelFile.h"
@@ -66,6 +67,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<SceneLoader>("SceneLoader");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
+    registry.Register<LightPool>("LightPool");
     registry.Register<MeshDrawer>("MeshDrawer");
     registry.Register<Animator>("Animator");
     registry.Register<PhysicsBody>("PhysicsBody");

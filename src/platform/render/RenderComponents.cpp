@@ -1,4 +1,4 @@
-// Field tables and the small behaviours of Camera, Light and Animator.
+// Field tables and the small behaviours of Camera, Light, LightPool and Animator.
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -6,6 +6,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightPool.h"
 #include "platform/render/Model.h"
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
@@ -26,6 +27,13 @@ void Light::OnCreate() {
         kind_ = Kind::Directional;
         Log::Warning("Light on '" + sceneObject().Path() + "': unknown lightType '" + lightType + "' (directional or point); taken as directional");
     }
+}
+
+void LightPool::Describe(TypeBuilder<LightPool>& type) {
+    type.Field("color", &LightPool::color)
+        .Field("intensity", &LightPool::intensity)
+        .Field("width", &LightPool::width)
+        .Field("length", &LightPool::length);
 }
 
 void Animator::Describe(TypeBuilder<Animator>& type) { type.Field("parameters", &Animator::parameters); }

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightPool.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ModelFile.h"
 #include "platform/render/gl/Renderer.h"
@@ -113,10 +114,11 @@ TEST_P(GlRender, WithoutACameraTheFrameIsSky) {
 
 TEST_P(GlRender, ASteadyFrameAllocatesNothing) {
     for (int i = 0; i < 20; ++i) Box("Box", {static_cast<float>(i % 5), 0, 5.0f + i}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1});
-    engine.RunFrame(1.0f / 60);
     // Mesa's software driver allocates a few objects of its own whenever it draws into the shadow
-    // map; ours are the same with shadows on or off, so the count is taken without them.
+    // map, and when a shader is first drawn with; ours are the same with shadows on or off, so the
+    // count is taken without them, after a first frame.
     renderer->castShadows = false;
+    engine.RunFrame(1.0f / 60);
     AllocationCounter allocations;
     for (int i = 0; i < 3; ++i) {
         renderer->OnRender();
@@ -140,6 +142,25 @@ TEST_P(GlRender, TheSunCastsShadowsAndDrawsEachMeshKindInOneCall) {
     RenderedFrame flat = RenderedFrame::Capture(engine, *renderer);
     EXPECT_EQ(renderer->lastDrawCalls(), 1);
     EXPECT_GT(flat.AtWorld({-4.2f, -1.49f, 8}).r, shaded.r + 20);
+}
+
+TEST_P(GlRender, ALightPoolBrightensTheGroundUnderItOnlyWhileItsObjectIsActive) {
+    Box("Floor", {0, -1.6f, 10}, {40, 0.2f, 40}, {0.6f, 0.6f, 0.6f, 1});
+    SceneObject& sun = engine.CreateObject("Sun");
+    sun.transform().SetEulerAngles({-30, 0, 0});  // night
+    sun.Attach<Light>();
+    SceneObject& lamp = engine.CreateObject("LampLight");
+    lamp.transform().SetPosition({0, -1.5f, 10});
+    LightPool& pool = lamp.Attach<LightPool>();
+    pool.color = {1, 0.8f, 0.5f, 1};
+    pool.width = pool.length = 4;
+    RenderedFrame lit = RenderedFrame::Capture(engine, *renderer);
+    Rgb under = lit.AtWorld({0, -1.5f, 10}), beside = lit.AtWorld({3, -1.5f, 10});
+    EXPECT_GT(under.r, beside.r + 100) << "under the pool " << Describe(under) << ", beside it " << Describe(beside);
+    EXPECT_GT(under.r, under.b) << "the pool's warm colour";
+    lamp.SetActive(false);
+    RenderedFrame off = RenderedFrame::Capture(engine, *renderer);
+    EXPECT_LE(off.AtWorld({0, -1.5f, 10}).r, beside.r + 2);
 }
 
 TEST(WindowOpen, SdlsOffscreenDriverCountsAsNoDisplayForThePlayer) {

@@ -10,6 +10,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightPool.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ModelFile.h"
 #include "platform/render/gl/RenderList.h"
@@ -182,18 +183,13 @@ TEST(Sun, TheFirstEnabledLightShinesAlongItsForwardWithItsColourTimesIntensity) 
     EXPECT_EQ(list.sunColor(), (Color{0.5f, 0.25f, 0, 1}));
 }
 
-TEST(Sun, PointLightsAreNotTheSunAndTheNearestAreKept) {
+TEST(Sun, PointLightsAreNotTheSun) {
     Engine engine;
-    SceneObject& eye = engine.CreateObject("Eye");
-    eye.Attach<Camera>();
-    for (int i = 0; i < RenderList::kMaxPointLights + 3; ++i) {
-        SceneObject& lamp = engine.CreateObject("Lamp");
-        lamp.transform().SetPosition({0, 0, 100.0f - 5.0f * static_cast<float>(i)});
-        Light& light = lamp.Attach<Light>();
-        light.lightType = "point";
-        light.intensity = 2;
-        light.OnCreate();
-    }
+    engine.CreateObject("Eye").Attach<Camera>();
+    SceneObject& lamp = engine.CreateObject("Lamp");
+    Light& lamplight = lamp.Attach<Light>();
+    lamplight.lightType = "point";
+    lamplight.OnCreate();
     SceneObject& sun = engine.CreateObject("Sun");
     sun.transform().SetEulerAngles({-30, 0, 0});  // below the horizon: night
     sun.Attach<Light>();
@@ -202,11 +198,32 @@ TEST(Sun, PointLightsAreNotTheSunAndTheNearestAreKept) {
     ExpectNear(list.towardSun(), -(Quat::Euler({-30, 0, 0}) * Vec3::Forward()));
     EXPECT_EQ(list.sunColor(), (Color{0, 0, 0, 1})) << "a sun under the ground lights nothing";
     EXPECT_LT(list.skyColor().b, 0.3f) << "the night sky is dark";
-    ASSERT_EQ(list.pointLights().size(), static_cast<size_t>(RenderList::kMaxPointLights));
-    for (const PointLightItem& p : list.pointLights()) {
-        EXPECT_LE(p.position.z, 100.0f - 5.0f * 3);  // the three farthest are left out
-        EXPECT_EQ(p.color, (Color{2, 2, 2, 1}));
-    }
+}
+
+TEST(LightPools, OnlyActiveOnesInViewAreDrawnStretchedToTheirSizeInTheirColourTimesIntensity) {
+    Engine engine;
+    engine.CreateObject("Eye").Attach<Camera>();  // looks along +Z
+    auto pool = [&](const char* name, Vec3 position) -> SceneObject& {
+        SceneObject& object = engine.CreateObject(name);
+        object.transform().SetPosition(position);
+        object.transform().SetEulerAngles({0, 90, 0});
+        LightPool& p = object.Attach<LightPool>();
+        p.color = {1, 0.5f, 0.25f, 1};
+        p.intensity = 2;
+        p.width = 4;
+        p.length = 10;
+        return object;
+    };
+    pool("Ahead", {0, -2, 20});
+    pool("Behind", {0, -2, -40});
+    pool("Off", {0, -2, 30}).SetActive(false);
+    RenderList list;
+    list.Collect(engine, 1);
+    ASSERT_EQ(list.lightPools().size(), 1u);
+    const LightPoolItem& seen = list.lightPools()[0];
+    EXPECT_EQ(seen.color, (Color{2, 1, 0.5f, 1}));
+    // Turned 90 degrees: its length runs along the world's X, its width along Z.
+    ExpectNear(seen.model.TransformPoint({0.5f, 0, 0.5f}), {5, -2, 18});
 }
 
 TEST(DrawnObjects, MaterialsGlowOnlyWhileTheirEmissionKeywordIsOn) {

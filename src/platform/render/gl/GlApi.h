@@ -77,7 +77,14 @@
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                              \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                      \
-    X(PFNGLSCISSORPROC, Scissor)
+    X(PFNGLSCISSORPROC, Scissor)                                                            \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                            \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                          \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                          \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                    \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                            \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)
 
 struct GlApi {
 #define SR_GL_MEMBER(type, name) type name = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightPool.h"
 #include "platform/render/MeshDrawer.h"
 
 namespace {
@@ -41,8 +42,8 @@ void RenderList::Collect(Engine& engine, float aspect) {
     items_.clear();
     drawers_.clear();
     visibleCount_ = 0;
-    allPointLights_.clear();
-    pointLights_.clear();
+    allLightPools_.clear();
+    lightPools_.clear();
     Visit(engine.persistentScene());
     Visit(engine.activeScene());
 
@@ -65,8 +66,8 @@ void RenderList::Collect(Engine& engine, float aspect) {
     // Far forms need the camera, which may come later in the tree than what it sees.
     for (const MeshDrawer* drawer : drawers_) AddItems(*drawer);
     if (!camera_) return;
-    KeepNearestPointLights();
     CullToView();
+    AddLightPools();
 }
 
 // The sphere's share of the screen's height, seen from the camera.
@@ -76,23 +77,36 @@ float RenderList::ScreenShare(Vec3 centre, float radius) const {
 }
 
 void RenderList::CullToView() {
-    // The six planes of the view volume from the rows of the projection (ax + by + cz + d >= 0 inside).
+    // The six planes of the view volume from the rows of the projection.
     const Mat4& m = viewProjection_;
-    std::array<std::array<float, 4>, 6> planes{};
     for (int i = 0; i < 3; ++i)
         for (int sign : {-1, 1}) {
-            auto& p = planes[static_cast<size_t>(i * 2 + (sign > 0))];
+            auto& p = viewPlanes_[static_cast<size_t>(i * 2 + (sign > 0))];
             for (int c = 0; c < 4; ++c) p[static_cast<size_t>(c)] = m.at(3, c) + static_cast<float>(sign) * m.at(i, c);
             float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
             for (float& v : p) v /= length > 0 ? length : 1;
         }
     auto visible = [&](const DrawItem& item) {
-        if (item.mapOnly) return false;
-        for (const auto& p : planes)
-            if (p[0] * item.centre.x + p[1] * item.centre.y + p[2] * item.centre.z + p[3] < -item.radius) return false;
-        return ScreenShare(item.centre, item.radius) >= kSmallestShare;
+        return !item.mapOnly && InView(item.centre, item.radius) && ScreenShare(item.centre, item.radius) >= kSmallestShare;
     };
     visibleCount_ = static_cast<size_t>(std::partition(items_.begin(), items_.end(), visible) - items_.begin());
+}
+
+bool RenderList::InView(Vec3 centre, float radius) const {
+    for (const auto& p : viewPlanes_)
+        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+    return true;
+}
+
+void RenderList::AddLightPools() {
+    for (const LightPool* pool : allLightPools_) {
+        Mat4 world = WorldMatrix(pool->sceneObject().transform()) * Mat4::TRS({}, Quat::Identity(), {pool->width, 1, pool->length});
+        float radius = 0.5f * std::sqrt(pool->width * pool->width + pool->length * pool->length);
+        if (!InView(world.TransformPoint({}), radius)) continue;
+        Color c = pool->color;
+        float k = pool->intensity;
+        lightPools_.push_back({world, {c.r * k, c.g * k, c.b * k, 1}});
+    }
 }
 
 namespace {
@@ -113,22 +127,6 @@ void RenderList::LightTheSky() {
     if (height < 0) sunColor_ = {0, 0, 0, 1};  // below the horizon the sun lights nothing
 }
 
-void RenderList::KeepNearestPointLights() {
-    auto nearer = [&](const Light* a, const Light* b) {
-        return Distance(a->sceneObject().transform().position(), eye_) <
-               Distance(b->sceneObject().transform().position(), eye_);
-    };
-    size_t kept = std::min<size_t>(allPointLights_.size(), kMaxPointLights);
-    std::partial_sort(allPointLights_.begin(), allPointLights_.begin() + static_cast<long>(kept), allPointLights_.end(),
-                      nearer);
-    for (size_t i = 0; i < kept; ++i) {
-        const Light& l = *allPointLights_[i];
-        pointLights_.push_back({l.sceneObject().transform().position(),
-                                {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1},
-                                l.range});
-    }
-}
-
 void RenderList::Visit(const Scene& scene) {
     scene.ForEachObject([&](SceneObject& object) {
         if (!object.activeInTree()) return;
@@ -140,8 +138,9 @@ void RenderList::Visit(const Scene& scene) {
             } else if (auto* camera = dynamic_cast<Camera*>(c)) {
                 if (!camera_ || camera->depth > camera_->depth) camera_ = camera;
             } else if (auto* light = dynamic_cast<Light*>(c)) {
-                if (light->kind() == Light::Kind::Point) allPointLights_.push_back(light);
-                else if (!light_) light_ = light;
+                if (light->kind() == Light::Kind::Directional && !light_) light_ = light;
+            } else if (auto* pool = dynamic_cast<LightPool*>(c)) {
+                allLightPools_.push_back(pool);
             }
         }
     });

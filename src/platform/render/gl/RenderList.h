@@ -1,7 +1,7 @@
 // What one frame shows, gathered from the scenes without touching OpenGL: the camera (the enabled
 // Camera with the highest depth; the first in tree order on a tie), its view and projection, the
 // sun (the first enabled directional Light, or a default one) and the sky and ambient light its
-// height gives, the point lights nearest the camera, every enabled MeshDrawer on an active object
+// height gives, the light pools in view (LightPool), every enabled MeshDrawer on an active object
 // with its world matrix, drawn colour and glow (a model: one item per part, posed from the
 // object's Animator; far away its far form).
 // Camera and light pointers are valid until the end of the frame they were collected in.
@@ -23,6 +23,7 @@
 class Camera;
 class Engine;
 class Light;
+class LightPool;
 class MeshDrawer;
 struct MeshChoice;
 class Scene;
@@ -40,15 +41,13 @@ struct DrawItem {
     float radius = 0;
 };
 
-struct PointLightItem {
-    Vec3 position;
+struct LightPoolItem {
+    Mat4 model;   // the unit square of the plane mesh to the pool's place and size
     Color color;  // colour times intensity
-    float range = 10;
 };
 
 class RenderList {
 public:
-    static constexpr int kMaxPointLights = 8;
     static constexpr Color kDaySkyColor{0.58f, 0.76f, 0.93f, 1};
     static constexpr float kNearPlane = 0.3f;
     static constexpr float kFarPlane = 1000.0f;
@@ -69,8 +68,8 @@ public:
     Color skyColor() const { return skyColor_; }
     Vec3 skyAmbient() const { return skyAmbient_; }
     Vec3 groundAmbient() const { return groundAmbient_; }
-    // The nearest point lights to the camera, at most kMaxPointLights.
-    const std::vector<PointLightItem>& pointLights() const { return pointLights_; }
+    // The light pools of active objects that the camera sees.
+    const std::vector<LightPoolItem>& lightPools() const { return lightPools_; }
     // Everything drawn this frame, the visible items first: in the camera's view and not too small
     // to make out (a far object under a few pixels is left out), minimap-only ones never. The rest
     // may still cast shadows or show in the minimap.
@@ -100,8 +99,9 @@ private:
     float ScreenShare(Vec3 centre, float radius) const;
     void WarnUnknownMesh(const std::string& name);
     void LightTheSky();
-    void KeepNearestPointLights();
     void CullToView();
+    void AddLightPools();
+    bool InView(Vec3 centre, float radius) const;
 
     const Camera* camera_ = nullptr;
     const Light* light_ = nullptr;
@@ -111,8 +111,9 @@ private:
     Color sunColor_;
     Color skyColor_;
     Vec3 skyAmbient_, groundAmbient_;
-    std::vector<const Light*> allPointLights_;
-    std::vector<PointLightItem> pointLights_;
+    std::array<std::array<float, 4>, 6> viewPlanes_{};  // ax + by + cz + d >= 0 inside the view
+    std::vector<const LightPool*> allLightPools_;
+    std::vector<LightPoolItem> lightPools_;
     std::vector<const MeshDrawer*> drawers_;
     std::vector<DrawItem> items_;
     size_t visibleCount_ = 0;

@@ -11,8 +11,14 @@
 #include "platform/render/gl/ScreenshotFile.h"
 
 namespace {
+constexpr float kLog2E = 1.442695f;  // the shaders' haze is exp2(-density * log2(e) * depth)
+
 // Per instance (Instance below): the model matrix, the normal matrix, the paint colour and glow.
 // Per vertex: the surface colour, whose alpha is the paint mask (1: painted and glowing; 0: its own).
+// Everything that does not need the pixel is worked out here: the sky and ground ambient, the glow,
+// the sun's diffuse light (the town's faces are flat, so a vertex's normal is its face's) and the
+// shadow map's coordinates. The fragment stage gets the lit colour without the sun, the sun's share,
+// the shadow coordinates (the shadowed variant only) and the depth for the haze: 7 or 10 values.
 const char* const kSceneVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,20 +28,81 @@ layout(location = 9) in vec3 aColor;
 layout(location = 10) in vec3 aEmission;
 layout(location = 11) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
+uniform vec3 uTowardSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec3 vAmbientLit;
+out vec3 vSunLit;
+out float vDepth;
+#ifdef SHADOWED
 uniform mat4 uShadowMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec3 vColor;
-out vec3 vEmission;
-out vec4 vShadow;
+out vec3 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = aNormalMatrix * aNormal;
-    vWorld = world.xyz;
-    vColor = aVertexColor.rgb * mix(vec3(1.0), aColor, aVertexColor.a);
-    vEmission = aEmission * aVertexColor.a;
-    vShadow = uShadowMatrix * world;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 color = aVertexColor.rgb * mix(vec3(1.0), aColor, aVertexColor.a);
+    vAmbientLit = color * mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + aEmission * aVertexColor.a;
+    vSunLit = color * uSunColor * max(dot(n, uTowardSun), 0.0);
     gl_Position = uViewProjection * world;
+    // The depth is linear over a triangle, so it interpolates exactly even across the large ground.
+    vDepth = gl_Position.w;
+#ifdef SHADOWED
+    // The sun's view is orthographic: no division needed.
+    vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.0015);
+#endif
+}
+)";
+
+// The haze grows with the depth: half the colour is haze at about 300 m by day.
+const char* const kSceneFragmentShader = R"(
+in vec3 vAmbientLit;
+in vec3 vSunLit;
+in float vDepth;
+uniform vec3 uHaze;
+uniform float uHazeDensity;
+#ifdef SHADOWED
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+#endif
+out vec4 fragColor;
+void main() {
+    vec3 lit = vAmbientLit + vSunLit;
+#ifdef SHADOWED
+    // One filtered, depth-compared tap of the sun's shadow map (2 x 2 texels blended), only where
+    // the sun shines on the face and inside the mapped area.
+    if (vSunLit != vec3(0.0) && all(lessThan(abs(vShadow - 0.5), vec3(0.5))))
+        lit = vAmbientLit + vSunLit * texture(uShadowMap, vShadow);
+#endif
+    fragColor = vec4(mix(lit, uHaze, 1.0 - exp2(-uHazeDensity * vDepth)), 1.0);
+}
+)";
+
+// A pool of light: the plane mesh's unit square stretched to the pool, its light added to what
+// lies under it, fading from the middle to nothing at the edge (and into the haze with distance).
+const char* const kLightPoolVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+layout(location = 9) in vec3 aColor;
+uniform mat4 uViewProjection;
+uniform float uHazeDensity;
+out vec2 vFromMiddle;
+out vec3 vLight;
+void main() {
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    vFromMiddle = aPosition.xz * 2.0;
+    vLight = aColor * exp2(-uHazeDensity * gl_Position.w);
+}
+)";
+
+const char* const kLightPoolFragmentShader = R"(
+in vec2 vFromMiddle;
+in vec3 vLight;
+out vec4 fragColor;
+void main() {
+    float falloff = max(1.0 - length(vFromMiddle), 0.0);
+    fragColor = vec4(vLight * (falloff * falloff), 1.0);
 }
 )";
 
@@ -50,72 +117,34 @@ const char* const kShadowFragmentShader = R"(
 void main() {}
 )";
 
-const char* const kSceneFragmentShader = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec3 vColor;
-in vec3 vEmission;
-in vec4 vShadow;
-uniform vec3 uEye;
-uniform vec3 uTowardSun;
-uniform highp sampler2DShadow uShadowMap;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uHaze;
-uniform float uHazeDensity;
-// Street lamps and the like: light falling off to nothing at each one's range.
-uniform int uPointCount;
-uniform vec3 uPointPosition[8];
-uniform vec3 uPointColor[8];
-uniform float uPointRange[8];
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
-    // The sun's shadow map, four taps for soft edges; outside the mapped area nothing is shadowed,
-    // and where the sun does not shine no tap is needed.
-    float facing = max(dot(n, uTowardSun), 0.0);
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    float sunlit = 1.0;
-    if (facing > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-        vec2 texel = vec2(1.0) / vec2(textureSize(uShadowMap, 0));
-        float bias = 0.0015;
-        sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias)) +
-                         texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias)) +
-                         texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias)) +
-                         texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias)));
-    }
-    vec3 light = ambient + uSunColor * facing * sunlit;
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPosition[i] - vWorld;
-        float d = length(toLight);
-        float falloff = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
-        light += uPointColor[i] * falloff * falloff * max(dot(n, toLight / max(d, 0.001)), 0.2);
-    }
-    vec3 lit = vColor * light + vEmission;
-    // Per fragment: the ground is one large quad, across which a distance would not interpolate.
-    float haze = 1.0 - exp(-uHazeDensity * distance(vWorld, uEye));
-    fragColor = vec4(mix(lit, uHaze, haze), 1.0);
-}
-)";
-
 }  // namespace
 
-Renderer::Renderer(Engine& engine, Window& window)
-    : engine_(engine), window_(window), gl_(window.gl()), sceneShader_(gl_), shadowShader_(gl_) {
+void Renderer::SceneShader::Build(const std::string& preamble) {
     std::string error;
-    if (!sceneShader_.Build(window.shaderPreamble(), kSceneVertexShader, kSceneFragmentShader, error))
+    if (!program.Build(preamble.c_str(), kSceneVertexShader, kSceneFragmentShader, error))
         throw std::runtime_error("Renderer: " + error);
-    if (!shadowShader_.Build(window.shaderPreamble(), kShadowVertexShader, kShadowFragmentShader, error))
+    viewProjection = program.Uniform("uViewProjection");
+    shadowMatrix = program.Uniform("uShadowMatrix");
+    shadowMap = program.Uniform("uShadowMap");
+    towardSun = program.Uniform("uTowardSun");
+    sunColor = program.Uniform("uSunColor");
+    skyAmbient = program.Uniform("uSkyAmbient");
+    groundAmbient = program.Uniform("uGroundAmbient");
+    haze = program.Uniform("uHaze");
+    hazeDensity = program.Uniform("uHazeDensity");
+}
+
+Renderer::Renderer(Engine& engine, Window& window)
+    : engine_(engine), window_(window), gl_(window.gl()), shadowedScene_(gl_), plainScene_(gl_), lightPoolShader_(gl_),
+      shadowShader_(gl_) {
+    shadowedScene_.Build(std::string(window.shaderPreamble()) + "#define SHADOWED\n");
+    plainScene_.Build(window.shaderPreamble());
+    std::string error;
+    if (!lightPoolShader_.Build(window.shaderPreamble(), kLightPoolVertexShader, kLightPoolFragmentShader, error) ||
+        !shadowShader_.Build(window.shaderPreamble(), kShadowVertexShader, kShadowFragmentShader, error))
         throw std::runtime_error("Renderer: " + error);
-    scene_ = {sceneShader_.Uniform("uViewProjection"), sceneShader_.Uniform("uShadowMatrix"),
-              sceneShader_.Uniform("uShadowMap"),      sceneShader_.Uniform("uEye"),
-              sceneShader_.Uniform("uTowardSun"),      sceneShader_.Uniform("uSunColor"),
-              sceneShader_.Uniform("uSkyAmbient"),     sceneShader_.Uniform("uGroundAmbient"),
-              sceneShader_.Uniform("uHaze"),           sceneShader_.Uniform("uHazeDensity"),
-              sceneShader_.Uniform("uPointCount"),     sceneShader_.Uniform("uPointPosition"),
-              sceneShader_.Uniform("uPointColor"),     sceneShader_.Uniform("uPointRange")};
+    lightPoolViewProjection_ = lightPoolShader_.Uniform("uViewProjection");
+    lightPoolHazeDensity_ = lightPoolShader_.Uniform("uHazeDensity");
     shadowViewProjection_ = shadowShader_.Uniform("uViewProjection");
     gl_.GenBuffers(1, &instanceBuffer_);
     for (int kind = 0; kind < kPrimitiveMeshCount; ++kind) {
@@ -146,8 +175,9 @@ Renderer::~Renderer() {
 void Renderer::BuildShadowMap() {
     gl_.GenTextures(1, &shadowTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_STENCIL,
-                   GL_UNSIGNED_INT_24_8, nullptr);
+    // 16 bits: 6 mm steps over the map's 400 m of depth, half the memory of 24 bits and a stencil.
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -156,7 +186,7 @@ void Renderer::BuildShadowMap() {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     gl_.GenFramebuffers(1, &shadowFramebuffer_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
     GLenum none = GL_NONE;
     gl_.DrawBuffers(1, &none);
     gl_.ReadBuffer(GL_NONE);
@@ -221,7 +251,7 @@ void Renderer::OnRender() {
     gl_.ClearColor(sky.r, sky.g, sky.b, 1);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list_.camera()) DrawScene(list_.viewProjection(), list_.eye(), kHazeDensity, false);
+    if (list_.camera()) DrawScene(list_.viewProjection(), kHazeDensity, false);
 }
 
 // Points the instance attributes of the bound mesh at the instances from `first` on.
@@ -330,12 +360,12 @@ void Renderer::DrawMap(const Rect& screen, Vec3 centre, float metresAcross) {
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     mapCentre_ = centre;
     mapReach_ = std::max(halfX, halfY) * 1.42f;
-    DrawScene(projection * view, eye, 0, true);
+    DrawScene(projection * view, 0, true);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Viewport(0, 0, width, height);
 }
 
-void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity, bool map) {
+void Renderer::DrawScene(const Mat4& viewProjection, float hazeDensity, bool map) {
     if (!map) drawCalls_ = 0;
     instances_.clear();
     const auto& items = list_.items();
@@ -358,6 +388,16 @@ void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity
             return !item.mapOnly && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane) &&
                    Distance(item.centre, shadowCentre) < kShadowReach * 1.5f + item.radius;
         }, shadowBatches_);
+    size_t firstPool = instances_.size();
+    if (!map) {
+        for (const LightPoolItem& pool : list_.lightPools()) {
+            Instance& instance = instances_.emplace_back();
+            std::copy(pool.model.m.begin(), pool.model.m.end(), instance.model);
+            instance.color[0] = pool.color.r;
+            instance.color[1] = pool.color.g;
+            instance.color[2] = pool.color.b;
+        }
+    }
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
     if (bytes > instanceCapacity_) {
@@ -381,48 +421,58 @@ void Renderer::DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity
         gl_.CullFace(GL_BACK);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl_.Viewport(0, 0, window_.width(), window_.height());
-    } else {
-        shadowMatrix = Mat4::Orthographic(1, 2, 1, 2, 1, 2);  // maps everything off the shadow map
     }
-
-    gl_.UseProgram(sceneShader_.id());
-    gl_.UniformMatrix4fv(scene_.viewProjection, 1, GL_FALSE, viewProjection.data());
-    gl_.UniformMatrix4fv(scene_.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
-    gl_.Uniform1i(scene_.shadowMap, 0);
-    Vec3 sun = list_.towardSun();
-    Color sunColor = list_.sunColor();
-    gl_.Uniform3f(scene_.eye, eye.x, eye.y, eye.z);
-    gl_.Uniform3f(scene_.towardSun, sun.x, sun.y, sun.z);
-    gl_.Uniform3f(scene_.sunColor, sunColor.r, sunColor.g, sunColor.b);
-    Vec3 skyAmbient = list_.skyAmbient(), groundAmbient = list_.groundAmbient();
-    Color sky = list_.skyColor();
-    gl_.Uniform3f(scene_.skyAmbient, skyAmbient.x, skyAmbient.y, skyAmbient.z);
-    gl_.Uniform3f(scene_.groundAmbient, groundAmbient.x, groundAmbient.y, groundAmbient.z);
-    gl_.Uniform3f(scene_.haze, sky.r, sky.g, sky.b);
-    gl_.Uniform1f(scene_.hazeDensity, hazeDensity);
-    const auto& points = list_.pointLights();
-    std::array<float, RenderList::kMaxPointLights * 3> positions{}, colors{};
-    std::array<float, RenderList::kMaxPointLights> ranges{};
-    for (size_t i = 0; i < points.size(); ++i) {
-        positions[i * 3] = points[i].position.x;
-        positions[i * 3 + 1] = points[i].position.y;
-        positions[i * 3 + 2] = points[i].position.z;
-        colors[i * 3] = points[i].color.r;
-        colors[i * 3 + 1] = points[i].color.g;
-        colors[i * 3 + 2] = points[i].color.b;
-        ranges[i] = std::max(points[i].range, 0.01f);
-    }
-    auto count = static_cast<GLsizei>(points.size());
-    gl_.Uniform1i(scene_.pointCount, count);
-    if (count > 0) {
-        gl_.Uniform3fv(scene_.pointPosition, count, positions.data());
-        gl_.Uniform3fv(scene_.pointColor, count, colors.data());
-        gl_.Uniform1fv(scene_.pointRange, count, ranges.data());
-    }
+    UseSceneShader(shadows ? shadowedScene_ : plainScene_, viewProjection, shadowMatrix, hazeDensity);
     DrawBatches(sceneBatches_);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
+    if (instances_.size() > firstPool) DrawLightPools(viewProjection, firstPool, hazeDensity);
+}
+
+void Renderer::UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, const Mat4& shadowMatrix,
+                              float hazeDensity) {
+    gl_.UseProgram(shader.program.id());
+    gl_.UniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, viewProjection.data());
+    if (shader.shadowMap >= 0) {
+        gl_.UniformMatrix4fv(shader.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
+        gl_.ActiveTexture(GL_TEXTURE0);
+        gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
+        gl_.Uniform1i(shader.shadowMap, 0);
+    }
+    Vec3 sun = list_.towardSun();
+    Color sunColor = list_.sunColor();
+    gl_.Uniform3f(shader.towardSun, sun.x, sun.y, sun.z);
+    gl_.Uniform3f(shader.sunColor, sunColor.r, sunColor.g, sunColor.b);
+    Vec3 skyAmbient = list_.skyAmbient(), groundAmbient = list_.groundAmbient();
+    Color sky = list_.skyColor();
+    gl_.Uniform3f(shader.skyAmbient, skyAmbient.x, skyAmbient.y, skyAmbient.z);
+    gl_.Uniform3f(shader.groundAmbient, groundAmbient.x, groundAmbient.y, groundAmbient.z);
+    gl_.Uniform3f(shader.haze, sky.r, sky.g, sky.b);
+    gl_.Uniform1f(shader.hazeDensity, hazeDensity * kLog2E);
+}
+
+// Added over what is drawn, without writing depth, a little in front of the ground they lie on.
+void Renderer::DrawLightPools(const Mat4& viewProjection, size_t first, float hazeDensity) {
+    gl_.UseProgram(lightPoolShader_.id());
+    gl_.UniformMatrix4fv(lightPoolViewProjection_, 1, GL_FALSE, viewProjection.data());
+    gl_.Uniform1f(lightPoolHazeDensity_, hazeDensity * kLog2E);
+    gl_.DepthMask(GL_FALSE);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(GL_ONE, GL_ONE);
+    gl_.Enable(GL_POLYGON_OFFSET_FILL);
+    gl_.PolygonOffset(-1, -2);
+    const GpuMesh& plane = meshes_[static_cast<size_t>(PrimitiveMesh::Plane)];
+    gl_.BindVertexArray(plane.vertexArray);
+    PointInstances(first);
+    gl_.DrawElementsInstanced(GL_TRIANGLES, plane.indexCount, plane.indexType, nullptr,
+                              static_cast<GLsizei>(instances_.size() - first));
+    ++drawCalls_;
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    gl_.Disable(GL_BLEND);
+    gl_.DepthFunc(GL_LESS);
+    gl_.DepthMask(GL_TRUE);
 }
 
 void Renderer::OnGuiEnd() {

@@ -1,6 +1,6 @@
 // The desktop renderer, a frame hook: in the render pass it clears to the sky of the hour and draws
 // every enabled MeshDrawer from the chosen camera (RenderList says which), lit by the sun, a sky
-// and ground ambient and the nearest point lights, glowing where the material glows, with haze; at the end of the GUI pass it draws
+// and ground ambient and the light pools, glowing where the material glows, with haze; at the end of the GUI pass it draws
 // the game's UI (SetUiDrawer), saves a requested screenshot and swaps the window's buffers. Add it
 // after the hooks that draw GUI, so their drawing lands before the swap.
 //
@@ -25,7 +25,7 @@ class Renderer final : public FrameHook {
 public:
     static constexpr Color kSkyColor = RenderList::kDaySkyColor;  // the sky of a clear day
     static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
-    static constexpr int kShadowMapSize = 1024;  // 14 cm texels over the shadowed area
+    static constexpr int kShadowMapSize = 2048;  // 7 cm texels over the shadowed area, 8 MB
     static constexpr float kShadowReach = 70;  // metres from the shadowed area's centre to its edge
 
     // The sun's shadows; off on phones too slow for the extra pass.
@@ -83,13 +83,26 @@ private:
     void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
     void DrawBatches(const std::vector<BatchRange>& batches);
     Mat4 ShadowViewProjection(Vec3& centre) const;
-    void DrawScene(const Mat4& viewProjection, Vec3 eye, float hazeDensity, bool map);
+    void DrawScene(const Mat4& viewProjection, float hazeDensity, bool map);
     void SaveScreenshot();
 
     Engine& engine_;
     Window& window_;
     const GlApi& gl_;
-    ShaderProgram sceneShader_, shadowShader_;
+    // The scene's shader in two variants: with the sun's shadow map, and without (night, the
+    // minimap, shadows off), which samples nothing.
+    struct SceneShader {
+        explicit SceneShader(const GlApi& gl) : program(gl) {}
+        void Build(const std::string& preamble);
+        ShaderProgram program;
+        GLint viewProjection = -1, shadowMatrix = -1, shadowMap = -1, towardSun = -1, sunColor = -1, skyAmbient = -1,
+              groundAmbient = -1, haze = -1, hazeDensity = -1;
+    };
+    void UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, const Mat4& shadowMatrix, float hazeDensity);
+    void DrawLightPools(const Mat4& viewProjection, size_t first, float hazeDensity);
+    SceneShader shadowedScene_, plainScene_;
+    ShaderProgram lightPoolShader_, shadowShader_;
+    GLint lightPoolViewProjection_ = -1, lightPoolHazeDensity_ = -1;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
@@ -107,8 +120,4 @@ private:
     std::function<void()> drawUi_;
     std::vector<uint8_t> screenshotPixels_;
 
-    struct SceneUniforms {
-        GLint viewProjection, shadowMatrix, shadowMap, eye, towardSun, sunColor, skyAmbient, groundAmbient, haze,
-            hazeDensity, pointCount, pointPosition, pointColor, pointRange;
-    } scene_{};
 };
