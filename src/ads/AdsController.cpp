@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/os/OsServices.h"
 #include "platform/ui/ImmediateGui.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "state/Preferences.h"
@@ -52,6 +53,22 @@ std::optional<Rect> BackgroundRect(AdPosition position, float w, float h, float 
         case AdPosition::Center: break;
     }
     return std::nullopt;
+}
+// A cross-promotion object stands where the ad it replaces would: its Placement takes the anchor
+// of the ad position.
+void PlaceAt(const Ref<SceneObject>& object, AdPosition position) {
+    Placement* placement = object ? object->FindComponent<Placement>() : nullptr;
+    if (!placement) return;
+    switch (position) {
+        case AdPosition::Top: placement->anchor = Anchor::Top; break;
+        case AdPosition::Bottom: placement->anchor = Anchor::Bottom; break;
+        case AdPosition::TopLeft: placement->anchor = Anchor::TopLeft; break;
+        case AdPosition::TopRight: placement->anchor = Anchor::TopRight; break;
+        case AdPosition::BottomLeft: placement->anchor = Anchor::BottomLeft; break;
+        case AdPosition::BottomRight: placement->anchor = Anchor::BottomRight; break;
+        case AdPosition::Center: placement->anchor = Anchor::Centre; break;
+    }
+    placement->x = placement->y = 0;
 }
 }  // namespace
 
@@ -355,11 +372,13 @@ void AdsController::HideBanner() {
 
 void AdsController::SetBannerPosition(AdPosition position) {
     _BannerPostions = position;
+    PlaceAt(_CPBannerAd, position);
     if (isAdsSdkInitialized && bannerView) bannerView->SetPosition(position);
 }
 
 void AdsController::SetNativeBannerPosition(AdPosition position) {
     _NativeBannerPostions = position;
+    PlaceAt(_CPNativeAd, position);
     if (isAdsSdkInitialized && bannerViewNative) bannerViewNative->SetPosition(position);
 }
 
@@ -394,11 +413,15 @@ void AdsController::HideBannerNative() {
 }
 
 void AdsController::ShowBannerCp(bool active) {
-    if (_CPBannerAd) _CPBannerAd->SetActive(active);
+    if (!_CPBannerAd) return;
+    if (active) PlaceAt(_CPBannerAd, _BannerPostions);
+    _CPBannerAd->SetActive(active);
 }
 
 void AdsController::ShowCPNative(bool active) {
-    if (_CPNativeAd) _CPNativeAd->SetActive(active);
+    if (!_CPNativeAd) return;
+    if (active) PlaceAt(_CPNativeAd, _NativeBannerPostions);
+    _CPNativeAd->SetActive(active);
 }
 
 std::optional<Rect> AdsController::BannerBackground() const {

@@ -70,7 +70,9 @@ void AdOverlay::DrawBanner(uint64_t bannerId, AdPosition position, float widthPi
     draws_.Fill({x + frame, y + frame, widthPixels - 2 * frame, heightPixels - 2 * frame}, kBannerFace);
     float line = std::min(heightPixels * 0.42f, 28 * metrics_.scale);
     draws_.Text({x, y, widthPixels, heightPixels * 0.6f}, "Test Ad", line, kBannerText, TextAlign::Centre);
-    draws_.Text({x, y + heightPixels * 0.5f, widthPixels, heightPixels * 0.5f}, adUnitId, line * 0.55f, kBannerFrame,
+    // The unit's name fits the view's width (a bold digit is about 0.7 of the text size wide).
+    float unitLine = std::min(line * 0.55f, widthPixels * 0.9f / (0.7f * static_cast<float>(std::max<size_t>(adUnitId.size(), 1))));
+    draws_.Text({x, y + heightPixels * 0.5f, widthPixels, heightPixels * 0.5f}, adUnitId, unitLine, kBannerFrame,
                 TextAlign::Centre);
 }
 

@@ -44,6 +44,8 @@ SimulatedDevice DeviceFrom(const Options& o) {
     device.apiLevel = o.apiLevel;
     device.deviceModel = o.deviceModel;
     device.systemMemoryMb = o.memoryMb;
+    device.screenWidth = o.windowWidth;  // a headless run's screen has the window's shape too
+    device.screenHeight = o.windowHeight;
     return device;
 }
 

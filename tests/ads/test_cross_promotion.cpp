@@ -6,6 +6,7 @@
 #include "ads/NativeCp.h"
 #include "platform/sdk/ads/AdPresenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Placement.h"
 
 namespace {
 
@@ -143,6 +144,20 @@ TEST_F(CrossPromotionTest, TheNativeViewMovesToEachScreensCornerWithItsBackgroun
     ads.Present(place);
     EXPECT_EQ(place.native, AdPosition::BottomRight);
     EXPECT_EQ(controller._NativeBannerPostions, AdPosition::BottomRight);
+}
+
+// The UI places each cross-promotion object from its anchor: where the ad it replaces would be.
+TEST_F(CrossPromotionTest, CrossPromotionStandsWhereTheAdsItReplacesWouldBe) {
+    AdsController& controller = PausedController();  // the SDK has not started: the gates fail
+    auto anchorOf = [](const Ref<SceneObject>& object) { return object->FindComponent<Placement>()->anchor; };
+    Screen(*this, true);
+    EXPECT_TRUE(controller._CPNativeAd->activeFlag());
+    EXPECT_EQ(anchorOf(controller._CPNativeAd), Anchor::BottomRight);
+    EXPECT_EQ(anchorOf(controller._CPBannerAd), Anchor::Top);
+    controller.SetBannerPosition(AdPosition::Bottom);
+    controller.SetNativeBannerPosition(AdPosition::TopLeft);
+    EXPECT_EQ(anchorOf(controller._CPBannerAd), Anchor::Bottom);
+    EXPECT_EQ(anchorOf(controller._CPNativeAd), Anchor::TopLeft);
 }
 
 TEST_F(CrossPromotionTest, OfflineANativeBannerScreenDoesNothingButLeavingItStillHidesCrossPromotion) {

@@ -1,45 +1,15 @@
 // shuttle-run as people and outside checks use it: exit codes and the snapshot.
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "RunnerFixture.h"
 #include "platform/prefs/SqlitePreferences.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunnerTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("sr-runner-" + std::to_string(::getpid()));
-    RunnerTest() { fs::create_directories(dir); }
-    ~RunnerTest() override { fs::remove_all(dir); }
-
-    int Run(const std::string& args) { return RunWithPrefs((dir / "prefs.sqlite").string(), args); }
-    // With `fullDisk`, every write to a file fails as on a full disk (a file size limit of 0);
-    // the output goes through a pipe, which the limit does not stop.
-    int RunWithPrefs(const std::string& prefs, const std::string& args, bool fullDisk = false) {
-        const std::string game = std::string(SR_EMULATOR) + " " + SR_RUNNER + " --headless --prefs " + prefs + " " + args;
-        const std::string command =
-            "{ (" + std::string(fullDisk ? "trap '' XFSZ; ulimit -f 0; " : "") + "exec " + game + "); echo $? >" +
-            (dir / "rc.txt").string() + "; } 2>&1 | cat >" + (dir / "out.txt").string();
-        int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-        std::ifstream rc(dir / "rc.txt");
-        int code = -1;
-        rc >> code;
-        return code;
-    }
-    std::string Output() {
-        std::ifstream in(dir / "out.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-};
 
 TEST_F(RunnerTest, DumpShowsTheSelectedLevelAloneAndTheVanOnItsStartPoint) {
     ASSERT_EQ(Run("--scene 1 --level 4 --frames 2 --dump " + (dir / "out.json").string()), 0) << Output();
@@ -99,33 +69,24 @@ TEST_F(RunnerTest, LingeringAfterTheWinShowsTheLevelCompletePanelInTheDump) {
 
 // The in-game buttons pressed from the command line, through the same touch path as a finger.
 TEST_F(RunnerTest, PressedButtonsPauseHonkAndLeaveTheLevel) {
-    auto dumpOf = [&](const std::string& args) {
-        EXPECT_EQ(Run(args + " --dump " + (dir / "p.json").string()), 0) << Output();
-        std::ifstream in(dir / "p.json");
-        auto dump = nlohmann::json::parse(in);
-        std::map<std::string, nlohmann::json> byPath;
-        for (auto& o : dump["objects"]) byPath[o["path"]] = o;
-        dump["byPath"] = byPath;
-        return dump;
-    };
     // Offline the pause menu opens at once; online it follows the interstitial, 3.5 s later.
-    auto offline = dumpOf("--scene 1 --level 1 --network none --frames 40 --press GUI/HUD/InGamePanel/Pause@30");
+    auto offline = DumpOf("--scene 1 --level 1 --network none --frames 40 --press GUI/HUD/InGamePanel/Pause@30");
     EXPECT_EQ(offline["byPath"]["GUI/HUD/PausePanel"]["activeInTree"], true);
     EXPECT_EQ(offline["timeScale"], 0);
     EXPECT_EQ(offline["masterVolume"], 0);
-    auto pausing = dumpOf("--scene 1 --level 1 --frames 400 --press GUI/HUD/InGamePanel/Pause@300");
+    auto pausing = DumpOf("--scene 1 --level 1 --frames 400 --press GUI/HUD/InGamePanel/Pause@300");
     EXPECT_EQ(pausing["byPath"]["GUI/HUD/PausePanel"]["activeInTree"], false);
     EXPECT_EQ(pausing["byPath"]["AdsController/LoadingScreen"]["activeInTree"], true);
-    auto paused = dumpOf("--scene 1 --level 1 --frames 520 --press GUI/HUD/InGamePanel/Pause@300");
+    auto paused = DumpOf("--scene 1 --level 1 --frames 520 --press GUI/HUD/InGamePanel/Pause@300");
     EXPECT_EQ(paused["byPath"]["GUI/HUD/PausePanel"]["activeInTree"], true);
     EXPECT_EQ(paused["byPath"]["AdsController/LoadingScreen"]["activeInTree"], false);
-    auto resumed = dumpOf("--scene 1 --level 1 --network none --frames 60 --press GUI/HUD/InGamePanel/Pause@30 "
+    auto resumed = DumpOf("--scene 1 --level 1 --network none --frames 60 --press GUI/HUD/InGamePanel/Pause@30 "
                           "--press GUI/HUD/PausePanel/Box/Resume@40");
     EXPECT_EQ(resumed["byPath"]["GUI/HUD/InGamePanel"]["activeInTree"], true);
     EXPECT_EQ(resumed["timeScale"], 1);
     EXPECT_EQ(resumed["masterVolume"], 1);
 
-    auto honked = dumpOf("--scene 1 --level 1 --frames 40 --press GUI/HUD/InGamePanel/Horn@10 "
+    auto honked = DumpOf("--scene 1 --level 1 --frames 40 --press GUI/HUD/InGamePanel/Horn@10 "
                          "--press GUI/HUD/InGamePanel/Horn@20");
     EXPECT_EQ(honked["clipPlays"]["sounds/horn.wav"], 2);
 

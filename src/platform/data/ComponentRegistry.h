@@ -97,6 +97,10 @@ public:
         type.name = name;
         type.callbackMask = CallbackMaskOf<T>();
         type.create = [] { return std::make_unique<T>(); };
+        // Every component can be switched on and off from scene data: "operation": "SetEnabled", "argument": 1.
+        type.operations["SetEnabled"] = [](Component& c, const Argument& argument) {
+            c.SetEnabled(ConvertArgument<bool>(argument, "SetEnabled"));
+        };
         if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
             TypeBuilder<T> builder(type);
             T::Describe(builder);
