@@ -805,9 +805,65 @@ def traffic_edges():
 
 PAD_HALF = 5  # half the side of a pick-up or drop pad
 
+# ---- What the player is told: the places of a level's stops, and its par times -------------
+
+STREET_NAMES = {("x", XS[0]): "West Road", ("x", XS[1]): "Mill Street", ("x", XS[2]): "High Street",
+                ("x", XS[3]): "Church Street", ("x", XS[4]): "East Road",
+                ("z", ZS[0]): "South Road", ("z", ZS[1]): "Station Road", ("z", ZS[2]): "Market Street",
+                ("z", ZS[3]): "Park Lane", ("z", ZS[4]): "North Road"}
+PARKS = {(1, 2), (2, 0)}  # the blocks of blocks() without buildings
+CAR_PARK = (0, 1)
+# The par rule: the time the passengers take to board (measured: 11 s for any number of them,
+# as they walk at once), an allowance for pulling away and stopping, and the level's route at a
+# steady speed. The autopilot drives carefully (36 km/h on the straight, slower into turns and near
+# the stops, a stop for anything close ahead) and lands between the two: three stars take a
+# driver who keeps the speed up through the town and stops on the pad the first time.
+BOARDING_SECONDS = 11
+PAR_THREE = (2, 11.0)  # seconds for pulling away and stopping, metres a second over the route (40 km/h)
+PAR_TWO = (10, 7.0)    # (25 km/h)
+
+
+def par(length, rule):
+    allowance, speed = rule
+    return round(BOARDING_SECONDS + allowance + length / speed)
+
+
+def place_of(edge):
+    """How the player is told where a stop on `edge` is: by the park or car park beside it, on the
+    dirt track, or on its street."""
+    a, b = edge
+    if a[0] == "t" or b[0] == "t":
+        return "on the dirt track"
+    (i1, j1), (i2, j2) = a[1:], b[1:]
+    if i1 == i2:
+        beside = {(i1 - 1, min(j1, j2)), (i1, min(j1, j2))}
+        street = STREET_NAMES[("x", XS[i1])]
+    else:
+        beside = {(min(i1, i2), j1 - 1), (min(i1, i2), j1)}
+        street = STREET_NAMES[("z", ZS[j1])]
+    if beside & PARKS:
+        return "by the park on " + street
+    if CAR_PARK in beside:
+        return "at the car park on " + street
+    return "on " + street
+
+
+def destination(place):
+    """"on Park Lane" as a place to go to: "to Park Lane"; "by the park on ..." "to the park on ..."."""
+    return "to " + place.split(" ", 1)[1]
+
+
+def level_goal(n, count, pick_edge, drop_edge, length):
+    people = "1 passenger" if count == 1 else "%d passengers" % count
+    return {"name": "Level%d" % n, "components": [{
+        "type": "LevelGoal", "level": n,
+        "goal": "pick up %s %s, take them %s" % (people, place_of(pick_edge), destination(place_of(drop_edge))
+                                                  if place_of(drop_edge) != place_of(pick_edge) else "further along it"),
+        "parThreeStars": par(length, PAR_THREE), "parTwoStars": par(length, PAR_TWO)}]}
+
 
 def levels():
-    groups, lengths, picks = [], {}, {}
+    groups, lengths, picks, goals = [], {}, {}, []
     for n, plan in LEVELS.items():
         if frozenset(plan[3]) in traffic_edges():
             raise SystemExit("level %d: its barriers would close a traffic loop" % n)
@@ -822,6 +878,7 @@ def levels():
         first_leg = [(sx, sz)] + lane_waypoints(to_pick + [pick_far]) + [pick]
         second_leg = [pick] + lane_waypoints(to_drop + [drop_far]) + [drop]
         lengths[n] = length_of(first_leg) + length_of(second_leg)
+        goals.append(level_goal(n, count, (pick_spec[0], pick_spec[1]), (drop_spec[0], drop_spec[1]), lengths[n]))
         picks[n] = pick
         arrive_heading = heading(first_leg[-2], pick)
         drop_heading = heading(second_leg[-2], drop)
@@ -855,13 +912,16 @@ def levels():
                 raise SystemExit("levels %d and %d have their pick-ups %.0f m apart" % (a, b, math.dist(picks[a], picks[b])))
     if lengths[15] < 2 * lengths[1]:
         raise SystemExit("level 15's route is not twice level 1's")
-    for n in range(1, 16):
-        print("level %2d: route %4.0f m" % (n, lengths[n]))
+    for n, goal in zip(range(1, 16), goals):
+        pars = goal["components"][0]
+        print("level %2d: route %4.0f m, par %3d s for three stars, %3d s for two" %
+              (n, lengths[n], pars["parThreeStars"], pars["parTwoStars"]))
     starts = []
     for k in range(1, 6):
         (x, z), h = start_pose(START_POINTS[k])
         starts.append({"name": "startPoint%d" % k, "position": vec((x, 0.2, z)), "rotation": vec((0, h % 360, 0))})
-    return {"object": {"name": "Levels", "children": groups + [{"name": "StartPoints", "children": starts}]}}
+    return ({"object": {"name": "Levels", "children": groups + [{"name": "StartPoints", "children": starts}]}},
+            {"object": {"name": "LevelGoals", "children": goals}})
 
 
 def write_json(path, comment, data):
@@ -880,7 +940,7 @@ def main():
     traffic()
     sun()
     (scene_x, scene_z), _ = start_pose(SCENE_START)
-    level_data = levels()
+    level_data, goal_data = levels()
     write_json("data/prefabs/Town.prefab.json",
                "// The driving scene's town and off-road area, written by tools/town_layout.py: edit the tool\n"
                "// and run it again rather than this file.\n",
@@ -889,6 +949,9 @@ def main():
                "// The fifteen level groups and the five start points, written by tools/town_layout.py.\n"
                "// Each group: Points (pick-up, drop), Passengers, Obstacles (barriers closing a shortcut),\n"
                "// Route (the way the autopilot drives: ToPickUp and ToDrop waypoints).\n", level_data)
+    write_json("data/prefabs/LevelGoals.prefab.json",
+               "// Each level's goal as the player is told it and its par times for three and two stars, written\n"
+               "// by tools/town_layout.py from the level's stops and route length.\n", goal_data)
     for name, m in materials.items():
         with open("data/materials/%s.json" % name, "w") as out:
             out.write(json.dumps(m) + "\n")

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/vehicle/CarController.h"
+#include "state/LevelRecord.h"
 
 namespace {
 constexpr float kCruiseReading = 30;    // speed reading on the way (about 36 km/h)
@@ -33,7 +34,15 @@ Autopilot::~Autopilot() { engine_.RemoveHook(*this); }
 void Autopilot::Report(const std::string& line) {
     char at[32];
     std::snprintf(at, sizeof at, " (%.1f s)", engine_.time().time);
-    report_("Autopilot: " + line + at);
+    report_("Autopilot: " + line + at + (outcome_ == Outcome::Won ? ResultText() : std::string()));
+}
+
+std::string Autopilot::ResultText() {
+    if (!LevelRecord::result) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "; time %.2f s, %d star%s", LevelRecord::result->timeMs / 1000.0,
+                  LevelRecord::result->stars, LevelRecord::result->stars == 1 ? "" : "s");
+    return text;
 }
 
 // The mission point the player is shown: the drop point once it is active, else the pick-up point.
@@ -101,8 +110,8 @@ void Autopilot::Steer(SceneObject& van, Vec3 target, bool slowDown) {
     input_.SetAxis("Horizontal", std::clamp(error / kFullSteerDegrees, -1.0f, 1.0f));
     auto* car = van.FindComponent<CarController>();
     float reading = car ? car->speed : 0;
-    float wanted = slowDown ? kApproachReading : kCruiseReading;
-    if (std::abs(error) > 60) wanted = kApproachReading;
+    float wanted = (slowDown ? kApproachReading : kCruiseReading) / slowdown_;
+    if (std::abs(error) > 60) wanted = std::min(wanted, kApproachReading);
     if (SomethingClose(van)) {
         input_.SetAxis("Vertical", reading > 1 ? -1.0f : 0.0f);
         return;

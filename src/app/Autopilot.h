@@ -27,6 +27,10 @@ public:
     void BeginLevel();
     // While off (the menus), the autopilot leaves the controls and the screens alone.
     void SetDriving(bool driving);
+    // Speeds divided by `factor` (at least 1), for checks that a slower run earns fewer stars.
+    void SetSlowdown(float factor) { slowdown_ = factor < 1 ? 1 : factor; }
+    // "; time 48.25 s, 2 stars" once the level's result is known, else empty.
+    static std::string ResultText();
 
     void OnFrameStart() override;
 
@@ -52,4 +56,5 @@ private:
     Ref<PointsActive> holder_;
     Ref<SceneObject> leg_;  // the route leg being driven
     int waypoint_ = 0;
+    float slowdown_ = 1;
 };

@@ -9,6 +9,7 @@
 #include "flow/ApplyColor.h"
 #include "flow/CarRotation.h"
 #include "flow/ImageRotation.h"
+#include "flow/LevelGoal.h"
 #include "flow/LevelManager.h"
 #include "flow/LevelScreenImage.h"
 #include "flow/LoadingScreen.h"
@@ -32,6 +33,7 @@
 #include "mission/DropPointVan.h"
 #include "mission/GameOverCondition.h"
 #include "mission/Markers.h"
+#include "mission/ObjectiveLine.h"
 #include "mission/PessangerAI.h"
 #include "mission/PickUpCompleted.h"
 #include "mission/PointsActive.h"
@@ -84,6 +86,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<VehicleReadout>("VehicleReadout");
     // Game flow.
     registry.Register<LevelManager>("LevelManager");
+    registry.Register<LevelGoal>("LevelGoal");
     registry.Register<LevelsGUI>("LevelsGUI");
     registry.Register<LevelScript>("LevelScript");
     registry.Register<LevelScreenImage>("LevelScreenImage");
@@ -113,6 +116,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<DestroyPoint>("DestroyPoint");
     registry.Register<PointsActive>("PointsActive");
     registry.Register<Arrow>("Arrow");
+    registry.Register<ObjectiveLine>("ObjectiveLine");
     registry.Register<PickUpMAp>("PickUpMAp");
     registry.Register<GameOverCondition>("GameOverCondition");
     registry.Register<CharacterMovement>("CharacterMovement");

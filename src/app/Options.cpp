@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <initializer_list>
 #include <set>
 #include <string_view>
@@ -24,6 +25,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--network-at", true},
     {"--chain", false, "--autopilot"},
     {"--linger", false, "--autopilot"},
+    {"--autopilot-slowdown", false, "--autopilot"},
     {"--chain-rounds", false, "--chain"},
 };
 
@@ -112,13 +114,19 @@ bool ParseScriptedInput(const std::string& option, const std::string& text, Opti
     }
     return false;
 }
+
+std::string Shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 }  // namespace
 
 const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
            "                   [--frames N] [--fps N] [--window WIDTHxHEIGHT] [--fixed-step]\n"
            "                   [--log FILE] [--dump FILE] [--screenshot FILE]\n"
-           "                   [--autopilot [--chain [--chain-rounds N]] [--linger N]]\n"
+           "                   [--autopilot [--chain [--chain-rounds N]] [--linger N] [--autopilot-slowdown F]]\n"
            "                   [--press PATH@FRAME]... [--tap X,Y@FRAME]... [--key NAME@FRAME[-FRAME]]...\n"
            "                   [--network none|carrier|lan] [--api-level N] [--device-model TEXT]\n"
            "                   [--network-at FRAME:none|carrier|lan]... [--memory-mb N] [--ads-test-mode 0|1]\n"
@@ -149,7 +157,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(text)) return false;
             if (!ParseNumber(text, out, min, max)) {
                 if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(out)>>)
-                    result.error = arg + " expects a fraction from 0 to 1, not '" + text + "'";
+                    result.error = arg +
+                                   (min == 0 && max == 1 ? std::string(" expects a fraction from 0 to 1")
+                                                         : " expects a number from " + Shown(min) + " to " + Shown(max)) +
+                                   ", not '" + text + "'";
                 else
                     result.error = arg + " expects an integer from " + std::to_string(min) + " to " +
                                    std::to_string(max) + ", not '" + text + "'";
@@ -202,6 +213,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                                                               : o.keys.back().last});
         }
         else if (arg == "--linger") ok = number(o.linger, 0, INT32_MAX);
+        else if (arg == "--autopilot-slowdown") ok = number(o.autopilotSlowdown, 1.0, 20.0);
         else if (arg == "--network") ok = oneOf(o.network, {"none", "carrier", "lan"});
         else if (arg == "--network-at") {
             std::string text;

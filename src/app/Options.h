@@ -39,6 +39,7 @@ struct Options {
     int chainRounds = 1;        // with --chain: the fifteen levels this many times over
     bool autopilot = false;     // drive the selected level's mission; exit 0 won, 3 lost
     int linger = 0;             // frames run on after the autopilot's result
+    double autopilotSlowdown = 1;  // the autopilot's speeds divided by this
     std::string screenshotFile;  // the window's last frame as PNG (window runs only)
     std::vector<ScriptedPress> presses;
     std::vector<ScriptedTap> taps;

@@ -11,6 +11,7 @@
 #include "mission/PickUpCompleted.h"
 #include "mission/VanDetection.h"
 #include "platform/loader/SceneLoader.h"
+#include "state/LevelRecord.h"
 
 void ResetProcessState() {
     LevelsGUI::levelNumber = 0;
@@ -26,6 +27,7 @@ void ResetProcessState() {
     PickUpCompleted::PickAll = false;
     DropPointVan::vanDrop = false;
     DropPassanger::flag = true;
+    LevelRecord::Reset();
     SceneLoader::beforeSwitch = nullptr;
     ResetAdsState();
 }

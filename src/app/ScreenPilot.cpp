@@ -48,11 +48,13 @@ ScreenPilot::ScreenPilot(Engine& engine, ScriptedInput& input, UiSystem& ui, int
 
 ScreenPilot::~ScreenPilot() { engine_.RemoveHook(*this); }
 
-void ScreenPilot::Report(const std::string& line) {
+void ScreenPilot::Report(const std::string& line, const std::string& after) {
     char at[32];
     std::snprintf(at, sizeof at, " (%.1f s)", engine_.time().time);
-    report_("Autopilot: " + line + at);
+    report_("Autopilot: " + line + at + after);
 }
+
+void ScreenPilot::SetSlowdown(float factor) { driver_.SetSlowdown(factor); }
 
 ScreenPilot::Screen ScreenPilot::CurrentScreen() const {
     const std::string& name = engine_.activeScene().name();
@@ -168,7 +170,8 @@ void ScreenPilot::OnDriving() {
     if (chainRounds_ == 0 || (roundDone && round_ >= chainRounds_)) {
         ++levelsWon_;
         Report("level " + std::to_string(level_) + " won" +
-               (chainRounds_ > 0 ? "; " + std::to_string(levelsWon_) + " levels won in this run" : ""));
+               (chainRounds_ > 0 ? "; " + std::to_string(levelsWon_) + " levels won in this run" : ""),
+               Autopilot::ResultText());
         if (chainRounds_ > 0) ReportRound();
         Finish(Outcome::Won);
         return;
@@ -177,7 +180,8 @@ void ScreenPilot::OnDriving() {
     Transform* panel = controller && controller->LevelCompletePanel ? &controller->LevelCompletePanel->transform() : nullptr;
     if (panel && Tap(ButtonCalling(*panel, "OnNext"))) {
         ++levelsWon_;
-        Report("level " + std::to_string(level_) + " won (" + std::to_string(levelsWon_) + " in this run): pressing Next");
+        Report("level " + std::to_string(level_) + " won (" + std::to_string(levelsWon_) + " in this run): pressing Next",
+               Autopilot::ResultText());
         if (roundDone) {
             ReportRound();
             ++round_;

@@ -30,13 +30,16 @@ public:
 
     Outcome outcome() const { return outcome_; }
     int levelsWon() const { return levelsWon_; }
+    // The driver's speeds divided by `factor` (1: its own careful pace).
+    void SetSlowdown(float factor);
 
     void OnFrameStart() override;
 
 private:
     enum class Screen { Other, StartUp, MainMenu, LevelSelection, Driving, LegacyMenu };
     Screen CurrentScreen() const;
-    void Report(const std::string& line);
+    // The result lines carry the level's time and stars after their own text (`after`).
+    void Report(const std::string& line, const std::string& after = {});
     void Arrive(Screen screen);
     void OnMainMenu();
     void OnLevelSelection();

@@ -4,6 +4,7 @@
 #include "ads/AdsController.h"
 #include "app/Game.h"
 #include "hud/GUICOntroller.h"
+#include "mission/ObjectiveLine.h"
 #include "hud/SoundManager.h"
 #include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
@@ -14,6 +15,7 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "state/LevelRecord.h"
 
 namespace {
 using nlohmann::json;
@@ -115,6 +117,24 @@ json ComponentEntry(const Component& component, const std::string& path, const W
     }
     return entry;
 }
+// The level being played as the player sees it: the objective line and its distance, the level's
+// time so far (or its result's), and once the van has stopped in the drop zone the stars and best.
+json LevelSnapshot(const Writer& w) {
+    json level = {{"time", w.Number(LevelRecord::Elapsed(), "LevelRecord", "time")}};
+    if (const ObjectiveLine* line = ObjectiveLine::_instance) {
+        level["objective"] = line->text();
+        level["distance"] = line->distance() ? json(w.Number(*line->distance(), "ObjectiveLine", "distance")) : json(nullptr);
+    } else {
+        level["objective"] = nullptr;
+        level["distance"] = nullptr;
+    }
+    if (const auto& r = LevelRecord::result)
+        level["result"] = {{"level", r->level}, {"timeMs", r->timeMs}, {"stars", r->stars},
+                           {"bestMs", r->bestMs}, {"bestStars", r->bestStars}, {"newBest", r->newBest}};
+    else
+        level["result"] = nullptr;
+    return level;
+}
 }  // namespace
 
 json Game::Snapshot() {
@@ -166,6 +186,7 @@ json Game::Snapshot() {
               {"GUICOntroller._instance", PathOf(GUICOntroller::_instance)},
               {"AdsController._instance", PathOf(AdsController::_instance.get())},
               {"SoundManager._instance", PathOf(SoundManager::_instance.get())}}},
+            {"level", LevelSnapshot(w)},
             {"clipPlays", plays},
             {"ads", AdsEntry(*adOverlay_, w)},
             {"urlsOpened", os_->openedAddresses()}};

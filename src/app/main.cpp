@@ -220,6 +220,7 @@ int Run(const Options& options) {
     if (options.autopilot)
         autopilot = std::make_unique<ScreenPilot>(game->engine(), game->input(), game->ui(), options.level.value_or(1),
                                                   options.chain ? options.chainRounds : 0, [](const std::string& line) { Log::Info(line); });
+    if (autopilot) autopilot->SetSlowdown(static_cast<float>(options.autopilotSlowdown));
 
     if (window) {
         RunWindowed(*game, *window, *sdlInput, options, autopilot.get());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/LevelGoal.h"
 #include "flow/LevelsGUI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -46,6 +47,9 @@ void LevelManager::OnFirstFrame() {
         if (*level) (*level)->SetActive(false);
 
     const int n = LevelsGUI::levelNumber;
+    // The level's clock starts here; its par times come from the level data.
+    const LevelGoal* goal = LevelGoal::ForLevel(engine(), n);
+    LevelRecord::BeginLevel(goal ? std::optional<LevelPars>(goal->pars()) : std::nullopt);
     if (n < 1 || n > Progress::kLevelCount) return;
     const LevelStart start = StartOf(n);
 

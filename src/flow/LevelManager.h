@@ -1,6 +1,6 @@
 // Turns the shared driving scene into the selected level on its first frame: hides every level
 // group, shows the selected one, plays its start clip and moves the van to its start point.
-// Does nothing after that frame.
+// Its first frame also starts the level's clock (LevelRecord). Does nothing after that frame.
 #pragma once
 
 #include <array>

@@ -6,8 +6,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshDrawer.h"
-#include "state/Preferences.h"
-#include "state/Progress.h"
+#include "state/LevelRecord.h"
 
 using namespace Mission;
 
@@ -50,8 +49,7 @@ void DropPointVan::OnOverlapStay(Collider& other) {
         soundFLag = false;
     }
     SwitchCamera(sideCam, mainCam);
-    if (auto unlocked = Progress::LevelUnlockedBy(LevelsGUI::levelNumber))
-        Preferences::SetInt(Progress::LevelKey(*unlocked), *unlocked);
+    LevelRecord::RecordWin(LevelsGUI::levelNumber);  // the unlock, with the level's time and stars
     StartSequence(MovePessangers());
     vanDrop = true;
 }

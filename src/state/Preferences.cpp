@@ -22,6 +22,10 @@ void Preferences::SetInt(std::string_view key, int value) {
     if (PreferencesStore* store = Store()) store->SetInt(key, value);
 }
 
+void Preferences::SetInts(std::span<const PreferenceValue> values) {
+    if (PreferencesStore* store = Store()) store->SetInts(values);
+}
+
 bool Preferences::HasKey(std::string_view key) {
     PreferencesStore* store = Store();
     return store && store->HasKey(key);

@@ -17,6 +17,10 @@ inline constexpr const char* kSoundKey = "SON";            // 1: sound on
 // "Level" followed by the decimal number, e.g. LevelKey(4) == "Level4".
 inline std::string LevelKey(int level) { return "Level" + std::to_string(level); }
 
+// The best run of a level: "Best7" its best time in milliseconds, "Stars7" its most stars (0 to 3).
+inline std::string BestKey(int level) { return "Best" + std::to_string(level); }
+inline std::string StarsKey(int level) { return "Stars" + std::to_string(level); }
+
 bool IsLevelOpen(int level);
 
 // The keys of the player's progress, as against settings: the unlock values "Level2".."Level15",

@@ -115,8 +115,11 @@ TEST_F(DropOff, EveryLevelUnlocksItsNextLevelAndLetsItsPassengersOutTwoSecondsAp
         Stay();
         auto all = fresh.All();
         if (row.key) {
-            ASSERT_EQ(all.size(), 1u);
-            EXPECT_EQ(all[0], (std::pair<std::string, int>{row.key, row.value}));
+            // The unlock, with the level's best time and stars.
+            ASSERT_EQ(all.size(), 3u);
+            EXPECT_EQ(fresh.GetInt(row.key), row.value);
+            EXPECT_TRUE(fresh.HasKey("Best" + std::to_string(row.level)));
+            EXPECT_TRUE(fresh.HasKey("Stars" + std::to_string(row.level)));
         } else {
             EXPECT_TRUE(all.empty());
         }

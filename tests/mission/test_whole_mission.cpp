@@ -7,6 +7,7 @@
 #include "app/Autopilot.h"
 #include "flow/LevelsGUI.h"
 #include "hud/GUICOntroller.h"
+#include "mission/ObjectiveLine.h"
 #include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Animator.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/vehicle/CarController.h"
+#include "state/LevelRecord.h"
 
 namespace {
 
@@ -81,6 +83,35 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
     EXPECT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
     EXPECT_FALSE(GUICOntroller::GameOver);
     EXPECT_TRUE(stages.back().starts_with("Autopilot: the first passenger stepped out: level complete"));
+}
+
+// What the objective line says through level 1, stage by stage, with the distance going down on
+// the way to each stop; then the level's time and stars beside the unlock.
+TEST_F(WholeMission, TheObjectiveLineFollowsTheLevelAndTheWinKeepsItsTimeAndStars) {
+    Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
+    std::vector<std::string> stages;
+    std::vector<float> toPickUp;
+    ASSERT_TRUE(RunUntil([&] {
+        const ObjectiveLine* line = ObjectiveLine::_instance;
+        if (!line) return false;
+        std::string text = line->text();
+        if (text.empty() && stages.empty()) return false;  // before the level's first frame
+        if (text.starts_with("Drive to the pick-up stop") && line->distance()) toPickUp.push_back(*line->distance());
+        if (auto colon = text.find(':'); colon != std::string::npos) text.resize(colon);
+        if (stages.empty() || stages.back() != text) stages.push_back(text);
+        return autopilot.outcome() != Autopilot::Outcome::Running;
+    }, 60 * 120));
+    const std::vector<std::string> expected = {"Drive to the pick-up stop", "Passengers boarding 0/3",
+                                               "Passengers boarding 1/3", "Passengers boarding 2/3",
+                                               "Drive to the drop-off stop", "Passengers getting off"};
+    EXPECT_EQ(stages, expected);
+    ASSERT_GT(toPickUp.size(), 10u);
+    EXPECT_NEAR(toPickUp.front(), 70, 8);  // level 1's route to its pick-up
+    EXPECT_LT(toPickUp.back(), 10);  // held as it drives onto the pad
+    ASSERT_TRUE(LevelRecord::result);
+    EXPECT_EQ(game.prefs().GetInt("Level2"), 2);
+    EXPECT_EQ(game.prefs().GetInt("Best1"), LevelRecord::result->timeMs);
+    EXPECT_EQ(game.prefs().GetInt("Stars1"), 2);  // the autopilot's careful run
 }
 
 // The van's side door opens on its right (+x): 1.1 m wide about z = 0, floor 0.48 m, step 0.26 m.

@@ -2,10 +2,17 @@
 // Game code reads and writes it with literal keys ("Level7", "MON", ...); nothing is ever deleted.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+// One key and the value to store under it, for writing several at once.
+struct PreferenceValue {
+    std::string_view key;
+    int value;
+};
 
 class PreferencesStore {
 public:
@@ -14,6 +21,11 @@ public:
     // 0 when the key was never written.
     virtual int GetInt(std::string_view key) const = 0;
     virtual void SetInt(std::string_view key, int value) = 0;
+    // Several values that belong together (a level's unlock and its best run): a store that saves
+    // to disk saves all of them or none.
+    virtual void SetInts(std::span<const PreferenceValue> values) {
+        for (const PreferenceValue& v : values) SetInt(v.key, v.value);
+    }
     // True once the key has been written, even with 0.
     virtual bool HasKey(std::string_view key) const = 0;
     // Every entry, sorted by key (byte order); for dumps and debugging, not for per-frame use.

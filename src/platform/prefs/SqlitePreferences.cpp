@@ -115,7 +115,8 @@ void SqlitePreferences::SaveWaiting() {
     savedWaiting_ = true;
     if (unsaved_.empty() || !db_) return;  // a store on memory only said so when it opened
     const std::string last = unsaved_.back();
-    if (!Persist(last, values_.GetInt(last))) {
+    const PreferenceValue value{last, values_.GetInt(last)};
+    if (!Persist({&value, 1})) {
         unsaved_.clear();
         lastFailure_.reset();
         return;
@@ -157,21 +158,31 @@ bool SqlitePreferences::HasKey(std::string_view key) const { return values_.HasK
 std::vector<std::pair<std::string, int>> SqlitePreferences::All() const { return values_.All(); }
 
 void SqlitePreferences::SetInt(std::string_view key, int value) {
-    // An unchanged value is already on disk; with nothing waiting for a retry it needs no transaction.
-    if (unsaved_.empty() && values_.HasKey(key) && values_.GetInt(key) == value) return;
-    values_.SetInt(key, value);
+    const PreferenceValue one{key, value};
+    SetInts({&one, 1});
+}
+
+void SqlitePreferences::SetInts(std::span<const PreferenceValue> values) {
+    // Unchanged values are already on disk; with nothing waiting for a retry they need no transaction.
+    const bool changed = std::any_of(values.begin(), values.end(), [&](const PreferenceValue& v) {
+        return !values_.HasKey(v.key) || values_.GetInt(v.key) != v.value;
+    });
+    if (!changed && unsaved_.empty()) return;
+    for (const PreferenceValue& v : values) values_.SetInt(v.key, v.value);
+    if (values.empty()) return;
     savedWaiting_ = false;
     auto keepUnsaved = [&] {
-        if (std::find(unsaved_.begin(), unsaved_.end(), key) == unsaved_.end()) unsaved_.emplace_back(key);
+        for (const PreferenceValue& v : values)
+            if (std::find(unsaved_.begin(), unsaved_.end(), v.key) == unsaved_.end()) unsaved_.emplace_back(v.key);
     };
     if (!db_) {
         keepUnsaved();
         return;
     }
 
-    if (auto failure = Persist(key, value)) {
+    if (auto failure = Persist(values)) {
         keepUnsaved();
-        if (failure != lastFailure_) ReportWriteFailure(*failure, key);
+        if (failure != lastFailure_) ReportWriteFailure(*failure, values.front().key);
         lastFailure_ = failure;
         return;
     }
@@ -326,14 +337,16 @@ void SqlitePreferences::Close() {
     db_.reset();
 }
 
-std::optional<SqlitePreferences::WriteFailure> SqlitePreferences::Persist(std::string_view key, int value) {
+std::optional<SqlitePreferences::WriteFailure> SqlitePreferences::Persist(std::span<const PreferenceValue> values) {
     if (int rc = Run(begin_.get()); rc != SQLITE_DONE) return AbandonTransaction(WriteStage::Begin, rc);
     for (const std::string& pending : unsaved_) {
-        if (pending == key) continue;
+        const bool written = std::any_of(values.begin(), values.end(), [&](const PreferenceValue& v) { return v.key == pending; });
+        if (written) continue;
         if (int rc = Upsert(pending, values_.GetInt(pending)); rc != SQLITE_DONE)
             return AbandonTransaction(WriteStage::Upsert, rc);
     }
-    if (int rc = Upsert(key, value); rc != SQLITE_DONE) return AbandonTransaction(WriteStage::Upsert, rc);
+    for (const PreferenceValue& v : values)
+        if (int rc = Upsert(v.key, v.value); rc != SQLITE_DONE) return AbandonTransaction(WriteStage::Upsert, rc);
     if (int rc = Run(commit_.get()); rc != SQLITE_DONE) return AbandonTransaction(WriteStage::Commit, rc);
     return std::nullopt;
 }

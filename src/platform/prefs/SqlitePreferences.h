@@ -1,6 +1,7 @@
 // Preferences saved in an SQLite file in the player's data folder.
 //
-// Durability: every SetInt that changes a value runs one transaction (BEGIN IMMEDIATE, upsert, COMMIT)
+// Durability: every SetInt that changes a value runs one transaction (BEGIN IMMEDIATE, upsert, COMMIT),
+// and SetInts one for all its values,
 // with journal_mode=DELETE and synchronous=EXTRA, so the value is on disk when SetInt returns.
 // Reads are served from a copy loaded at open and never touch the file.
 //
@@ -45,6 +46,7 @@ public:
 
     int GetInt(std::string_view key) const override;
     void SetInt(std::string_view key, int value) override;
+    void SetInts(std::span<const PreferenceValue> values) override;
     bool HasKey(std::string_view key) const override;
     std::vector<std::pair<std::string, int>> All() const override;
 
@@ -87,7 +89,7 @@ private:
     OpenResult LoadValues();
     void Close();
 
-    std::optional<WriteFailure> Persist(std::string_view key, int value);
+    std::optional<WriteFailure> Persist(std::span<const PreferenceValue> values);
     int Upsert(std::string_view key, int value);
     WriteFailure AbandonTransaction(WriteStage stage, int code);
     void ReportWriteFailure(const WriteFailure& failure, std::string_view key);

@@ -395,8 +395,9 @@ TEST_F(SqlitePreferencesTest, TwoGamesOnOneStoreBothKeepEveryWrite) {
     EXPECT_EQ(reopened.All().size(), 2u * kWrites + 1);
 }
 
-// A child writes unlocks through the store and reports each one whose SetInt returned; it is killed
-// at a random moment, many times over. Every reported write must be there, and the store open clean.
+// A child writes unlocks with their best runs through the store and reports each one whose write
+// returned; it is killed at a random moment, many times over. Every reported write must be there,
+// each win whole, and the store open clean.
 TEST_F(SqlitePreferencesTest, KilledAtRandomMomentsTheStoreOpensCleanWithEveryWriteWhoseSetReturned) {
     constexpr int kKills = 50;
     std::mt19937 random(20261224);  // fixed: the same moments on every run
@@ -410,7 +411,11 @@ TEST_F(SqlitePreferencesTest, KilledAtRandomMomentsTheStoreOpensCleanWithEveryWr
             close(pipeFds[0]);
             SqlitePreferences store(file_);
             for (int i = next;; ++i) {
-                store.SetInt("Level" + std::to_string(i), i);
+                // A level's win: its unlock and best run in one write.
+                const std::string level = "Level" + std::to_string(i), best = "Best" + std::to_string(i),
+                                  stars = "Stars" + std::to_string(i);
+                const PreferenceValue win[] = {{level, i}, {best, 1000 + i}, {stars, i % 4}};
+                store.SetInts(win);
                 store.SetInt("Unlocked", i);
                 if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
             }
@@ -428,7 +433,15 @@ TEST_F(SqlitePreferencesTest, KilledAtRandomMomentsTheStoreOpensCleanWithEveryWr
         SqlitePreferences store(file_);
         ASSERT_EQ(log.CountAt(LogLevel::Error), 0) << "kill " << kill;
         ASSERT_TRUE(CorruptCopies(folder_.Path()).empty()) << "kill " << kill;
-        for (int i = 0; i <= last; ++i) ASSERT_EQ(store.GetInt("Level" + std::to_string(i)), i) << "kill " << kill;
+        for (int i = 0; i <= last; ++i) {
+            ASSERT_EQ(store.GetInt("Level" + std::to_string(i)), i) << "kill " << kill;
+            ASSERT_EQ(store.GetInt("Best" + std::to_string(i)), 1000 + i) << "kill " << kill;
+            ASSERT_EQ(store.GetInt("Stars" + std::to_string(i)), i % 4) << "kill " << kill;
+        }
+        // The write the kill cut short is there whole or not at all.
+        const std::string cut = std::to_string(last + 1);
+        ASSERT_EQ(store.HasKey("Level" + cut), store.HasKey("Best" + cut)) << "kill " << kill;
+        ASSERT_EQ(store.HasKey("Level" + cut), store.HasKey("Stars" + cut)) << "kill " << kill;
         ASSERT_GE(store.GetInt("Unlocked"), last);
         next = last + 1;
     }
