@@ -232,11 +232,11 @@ void PrintTo(const UnsavedRun& run, std::ostream* out) { *out << run.name; }
 
 const UnsavedRun kUnsavedRuns[] = {
     {"LockedBeyondTheBusyTimeout", Store::Locked, "--scene 1 --level 1 --autopilot", 4,
-     "shuttle-run: won, but progress could not be saved: Level2 could not be written to {prefs}\n"},
+     "shuttle-run: won, but progress could not be saved: Level2, Best1, Stars1 could not be written to {prefs}\n"},
     {"FullDisk", Store::Full, "--scene 1 --level 1 --autopilot", 4,
-     "shuttle-run: won, but progress could not be saved: Level2 could not be written to {prefs}\n"},
+     "shuttle-run: won, but progress could not be saved: Level2, Best1, Stars1 could not be written to {prefs}\n"},
     {"MemoryOnly", Store::Folder, "--scene 1 --level 1 --autopilot", 4,
-     "shuttle-run: won, but progress could not be saved: Level2 kept in memory only, no store opened at {prefs}\n"},
+     "shuttle-run: won, but progress could not be saved: Level2, Best1, Stars1 kept in memory only, no store opened at {prefs}\n"},
     {"MemoryOnlyNotWon", Store::Folder, "--scene 1 --level 1 --autopilot --frames 60", 3, ""},
     {"MemoryOnlyWonWithoutItsSnapshot", Store::Folder, "--scene 1 --level 1 --autopilot --dump /dev/full", 1,
      "shuttle-run: won, but progress could not be saved: Level2"},
