@@ -19,7 +19,10 @@ import math
 import os
 import random
 
-import make_models  # the shapes and the glb writer of the models
+from models import check  # the models' check (the engine's own reader), shapes and glb writer
+from models.glb import write_glb
+from models.mesh import Mesh, Model, Node
+from models.palette import PAINT
 
 random.seed(12)
 
@@ -280,7 +283,7 @@ def building(mesh, name, offset, x0, z0, x1, z1, height, front):
                 along = (k - (count - 1) / 2) * PANE_BAY
                 if f == 0 and side == door_side and abs(along) < (DOOR_SIZE[0] + PANE) / 2 + 0.2:
                     continue
-                proud_box(mesh, side, middle + along, PANE, y - PANE / 2, y + PANE / 2, plane, make_models.PAINT)
+                proud_box(mesh, side, middle + along, PANE, y - PANE / 2, y + PANE / 2, plane, PAINT)
     return obj(name, (cx, 0, cz), components=[
         {"type": "BoxVolume", "size": [w + 2 * PROUD, height + ROOF_SLAB, d + 2 * PROUD],
          "center": [0, (height + ROOF_SLAB) / 2, 0]}])
@@ -290,11 +293,10 @@ def block_model(name, origin, mesh, footprints):
     """Writes a block's buildings as data/models/town/<name>.glb and checks it: read back whole,
     standing on the ground, inside the block's footprints with their eaves and roof houses."""
     path = "%s/%s.glb" % (BLOCK_MODELS, name)
-    make_models.write_glb(make_models.Model(name, [make_models.Node(name, mesh)]), path,
-                          "Shuttle Run tools/town_layout.py")
+    write_glb(Model(name, [Node(name, mesh)]), path, "Shuttle Run tools/town_layout.py")
     try:
-        _, _, _, _, (lo, hi) = make_models.check_glb(path)
-    except make_models.Bad as e:
+        lo, hi = check.extent(path)
+    except check.Bad as e:
         raise SystemExit("%s: %s" % (path, e))
     m = ROOF_EAVE + 1e-4
     x0 = min(f[0] for f in footprints) - origin[0] - m
@@ -384,7 +386,7 @@ def blocks():
             # Four buildings round a yard, each facing its nearest street, an alley between them, drawn
             # as one model (one draw) with a collider for each building.
             half_x, half_z = (x1 - x0) / 2, (z1 - z0) / 2
-            origin, mesh, colliders, footprints = ((x0 + x1) / 2, (z0 + z1) / 2), make_models.Mesh(), [], []
+            origin, mesh, colliders, footprints = ((x0 + x1) / 2, (z0 + z1) / 2), Mesh(), [], []
             for (qa, qb) in [(0, 0), (1, 0), (0, 1), (1, 1)]:
                 bx0 = x0 + qa * (half_x + 3)
                 bz0 = z0 + qb * (half_z + 3)
