@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "ads/AppServicesConfig.h"
 #include "ads/BannerCp.h"
+#include "ads/ConsentDialog.h"
 #include "ads/InitializeAds.h"
 #include "ads/NativeBanner.h"
 #include "ads/NativeCp.h"
@@ -18,6 +19,7 @@ void RegisterAdsComponents(ComponentRegistry& registry) {
     registry.Register<NativeBanner>("NativeBanner");
     registry.Register<InitializeAds>("InitializeAds");
     registry.Register<AppServicesConfig>("AppServicesConfig");
+    registry.Register<ConsentDialog>("ConsentDialog");
     RegisterUiComponents(registry);
 }
 

@@ -27,6 +27,9 @@ Game::Game(GameSetup setup)
     auto sdkClock = setup.virtualClock ? SdkClock::Manual() : SdkClock::RealTime();
     ads_ = std::make_unique<AdsSdk>(setup.ads, sdkClock);
     adsDeployment_ = setup.adsDeployment;
+    // The player's consent to personalised ads, as this run was given it or as stored (none: no).
+    ads_->SetPersonalisedAds(adsDeployment_.personalisedAds.value_or(
+        prefs_->GetInt(Progress::kAdsConsentKey) == Progress::kConsentPersonalised));
     // The SDK reads the device's network itself, on its worker thread.
     ads_->WatchNetwork([os = os_.get()] { return os->internetReachability() != NetworkReachability::NotReachable; });
     appServices_ = std::make_unique<AppServices>(setup.appServices, sdkClock);

@@ -133,7 +133,8 @@ const char* UsageText() {
            "                   [--ad-fill 0..1] [--ad-latency-ms N] [--ad-seed N] [--ad-network-errors 0..1]\n"
            "                   [--ad-internal-errors 0..1] [--ad-show-failures 0..1] [--ad-init ready|fail|timeout]\n"
            "                   [--ad-throttle N] [--ad-banner-refresh-s N] [--ad-network-check-ms N]\n"
-           "                   [--ad-pauses-game] [--ad-thread-check 0|1] [--help]\n";
+           "                   [--ad-pauses-game] [--ad-thread-check 0|1]\n"
+           "                   [--consent ask|personalised|non-personalised] [--help]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -252,6 +253,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (arg == "--ad-network-check-ms") ok = number(o.adNetworkCheckMs, 0, 600000);
         else if (arg == "--ad-pauses-game") o.adPausesGame = true;
         else if (arg == "--ad-thread-check") ok = flag(o.adThreadCheck);
+        else if (arg == "--consent") ok = oneOf(o.consent, {"ask", "personalised", "non-personalised"});
         else {
             result.error = "unknown option '" + arg + "'";
             ok = false;

@@ -69,6 +69,9 @@ struct Options {
     int adNetworkCheckMs = 100;     // 0: the SDK does not watch the network during loads
     bool adPausesGame = false;      // a full-screen ad sends the game to the background
     bool adThreadCheck = true;      // SDK calls off the main thread are reported
+    // ask, personalised or non-personalised; empty: a window run without scripted input asks,
+    // any other run gives the stored answer (non-personalised without one) and asks nothing.
+    std::string consent;
 };
 
 struct ParseResult {

@@ -89,13 +89,15 @@ json BannerSlotEntry(const BannerView* view, AdPosition position, const std::opt
             {"background", RectEntry(background, slot, "background", w)}};
 }
 
-json AdsEntry(const AdOverlay& overlay, const Writer& w) {
-    const AdsController* ads = AdsController::_instance.get();
-    if (!ads) return {{"banner", nullptr}, {"native", nullptr}};
-    return {{"banner", BannerSlotEntry(ads->bannerView.get(), ads->_BannerPostions, ads->BannerBackground(), overlay,
-                                       "ads.banner", w)},
-            {"native", BannerSlotEntry(ads->bannerViewNative.get(), ads->_NativeBannerPostions,
-                                       ads->NativeBackground(), overlay, "ads.native", w)}};
+json AdsEntry(const AdsSdk& sdk, const AdOverlay& overlay, const Writer& w) {
+    json entry = {{"banner", nullptr}, {"native", nullptr}, {"personalised", sdk.PersonalisedAds()}};
+    if (const AdsController* ads = AdsController::_instance.get()) {
+        entry["banner"] = BannerSlotEntry(ads->bannerView.get(), ads->_BannerPostions, ads->BannerBackground(), overlay,
+                                          "ads.banner", w);
+        entry["native"] = BannerSlotEntry(ads->bannerViewNative.get(), ads->_NativeBannerPostions,
+                                          ads->NativeBackground(), overlay, "ads.native", w);
+    }
+    return entry;
 }
 
 json PathOf(const Component* component) {
@@ -188,6 +190,6 @@ json Game::Snapshot() {
               {"SoundManager._instance", PathOf(SoundManager::_instance.get())}}},
             {"level", LevelSnapshot(w)},
             {"clipPlays", plays},
-            {"ads", AdsEntry(*adOverlay_, w)},
+            {"ads", AdsEntry(*ads_, *adOverlay_, w)},
             {"urlsOpened", os_->openedAddresses()}};
 }

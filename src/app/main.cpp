@@ -179,6 +179,10 @@ int Run(const Options& options) {
         }
         setup.ads = AdsFrom(options);
         setup.adsDeployment.testMode = options.adsTestMode;
+        const bool scripted = options.autopilot || !options.presses.empty() || !options.taps.empty() || !options.keys.empty();
+        setup.adsDeployment.askConsent = options.consent == "ask" || (options.consent.empty() && window && !scripted);
+        if (options.consent == "personalised" || options.consent == "non-personalised")
+            setup.adsDeployment.personalisedAds = options.consent == "personalised";
         game = std::make_unique<Game>(std::move(setup));
     } catch (const DataError& e) {
         std::cerr << "shuttle-run: " << e.what() << "\n";

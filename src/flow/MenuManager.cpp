@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "ads/ConsentDialog.h"
 #include "ads/LoadingOverlayGuard.h"
 #include "flow/MainMenuRotation.h"
 #include "platform/core/Engine.h"
@@ -30,6 +31,7 @@ void MenuManager::Describe(TypeBuilder<MenuManager>& type) {
         .Field("cam", &MenuManager::cam)
         .Field("PointCamera", &MenuManager::PointCamera)
         .Field("QuitPanel", &MenuManager::QuitPanel)
+        .Field("consent", &MenuManager::consent)
         .Field("packageName", &MenuManager::packageName)
         .Field("developerName", &MenuManager::developerName);
     type.Operation("Play", &MenuManager::Play)
@@ -51,7 +53,8 @@ void MenuManager::OnFirstFrame() {
 
 void MenuManager::OnFrame() {
     if (Input::KeyPressed("escape")) {
-        if (InPaintView()) back();
+        if (consent && consent->IsOpen()) consent->NonPersonalised();
+        else if (InPaintView()) back();
         else if (QuitPanel) QuitPanel->SetActive(!QuitPanel->activeFlag());
     }
     if (!backBool || !cam || !PointCamera) return;

@@ -1,13 +1,15 @@
 // The main menu and garage: the main panel, the paint view (entered after an interstitial when
 // ads can be shown; the camera glides to the paint viewpoint), the camera's glide back home when
 // the paint view is left, the play, rate and more-games buttons, and the back key, which asks
-// whether to quit.
+// whether to quit (or, while the ads consent dialog is open, answers it: non-personalised).
 #pragma once
 
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+
+class ConsentDialog;
 
 template <class T>
 class TypeBuilder;
@@ -21,6 +23,7 @@ public:
     Ref<SceneObject> cam;                // brought back home when the paint view is left
     Ref<SceneObject> PointCamera;        // the camera's home viewpoint
     Ref<SceneObject> QuitPanel;          // "quit the game?" with its yes and no buttons
+    Ref<ConsentDialog> consent;          // the ads consent dialog: the back key answers it first
     std::string packageName;             // this game's store package identifier
     std::string developerName;           // the maker's store developer account
     bool backBool = false;               // return glide in progress

@@ -13,6 +13,10 @@ inline constexpr int kLevelCount = 15;
 inline constexpr const char* kAdsSwitchKey = "isAdsPlay";  // 0: ads allowed
 inline constexpr const char* kMusicKey = "MON";            // 1: music on
 inline constexpr const char* kSoundKey = "SON";            // 1: sound on
+// The player's answer to the ads consent dialog; absent until answered.
+inline constexpr const char* kAdsConsentKey = "AdsConsent";
+inline constexpr int kConsentNonPersonalised = 1;
+inline constexpr int kConsentPersonalised = 2;
 
 // "Level" followed by the decimal number, e.g. LevelKey(4) == "Level4".
 inline std::string LevelKey(int level) { return "Level" + std::to_string(level); }

@@ -1,7 +1,7 @@
 // The ads on screen, checked from outside as a player sees them: the native banner and the game's
 // own cross-promotion on the pause menu and the level-complete panel, nothing of the game under
-// a shown banner on three screen shapes, and the reward button of a run that starts on the main
-// menu.
+// a shown banner on three screen shapes, the reward button of a run that starts on the main
+// menu, and the question whether ads may be personalised.
 #include <vector>
 
 #include "RunnerFixture.h"
@@ -153,6 +153,50 @@ TEST_F(AdsOnScreen, WatchVideoOnAMainMenuOpenedDirectlyPaysTheRewardOnce) {
     ASSERT_NE(paid, std::string::npos) << text;
     EXPECT_LT(loaded, paid);
     EXPECT_EQ(text.find("User earned Reward ad reward:", paid + 1), std::string::npos) << text;
+}
+
+// The consent dialog: asked on a store with no answer, the answer stored and given to the ads SDK
+// (its log line says which), asked again only from AD CHOICES; the back key answers
+// non-personalised; runs that do not ask give the stored answer.
+TEST_F(AdsOnScreen, TheConsentDialogAsksOnceStoresTheAnswerAndTellsTheAdsSdk) {
+    const std::string log = (dir / "log.txt").string();
+    const std::string menu = "--scene Main --frames 60 --log " + log;
+    auto asking = [&](const json& dump) { return ActiveInTree(dump, "Canvas/ConsentPanel"); };
+    auto sdkSaid = [&](const char* line) { return Read(log).find(line) != std::string::npos; };
+
+    json plain = DumpOf(menu);  // headless and not asked to ask
+    EXPECT_FALSE(asking(plain));
+    EXPECT_EQ(plain["ads"]["personalised"], false);
+    EXPECT_TRUE(sdkSaid("Ads SDK: ads are not personalised"));
+
+    json asked = DumpOf(menu + " --consent ask");
+    EXPECT_TRUE(asking(asked));
+    EXPECT_FALSE(asked["prefs"].contains("AdsConsent"));
+    EXPECT_EQ(asked["ads"]["personalised"], false);  // until the player answers
+
+    json answered = DumpOf(menu + " --consent ask --press Canvas/ConsentPanel/Box/Privacy@20 "
+                                  "--press Canvas/ConsentPanel/Box/Personalised@40");
+    EXPECT_FALSE(asking(answered));
+    EXPECT_EQ(answered["prefs"]["AdsConsent"], 2);
+    EXPECT_EQ(answered["ads"]["personalised"], true);
+    EXPECT_TRUE(sdkSaid("Ads SDK: ads are personalised"));
+    EXPECT_EQ(answered["urlsOpened"], json({"https://www.shuttlerun.example/privacy"}));
+
+    json next = DumpOf(menu + " --consent ask");  // answered: not asked again, and the answer holds
+    EXPECT_FALSE(asking(next));
+    EXPECT_EQ(next["ads"]["personalised"], true);
+    EXPECT_TRUE(sdkSaid("Ads SDK: ads are personalised"));
+    EXPECT_FALSE(sdkSaid("Ads SDK: ads are not personalised"));
+
+    json changed = DumpOf(menu + " --press Canvas/MainPanel/AdChoices@10 --key escape@30");
+    EXPECT_FALSE(asking(changed));
+    EXPECT_FALSE(ActiveInTree(changed, "Canvas/QuitPanel"));  // the back key answered, and only that
+    EXPECT_EQ(changed["prefs"]["AdsConsent"], 1);
+    EXPECT_EQ(changed["ads"]["personalised"], false);
+
+    json forced = DumpOf(menu + " --consent personalised");  // for this run only
+    EXPECT_EQ(forced["ads"]["personalised"], true);
+    EXPECT_EQ(forced["prefs"]["AdsConsent"], 1);
 }
 
 }  // namespace

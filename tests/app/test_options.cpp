@@ -62,7 +62,7 @@ TEST(Options, ReadsTheDeviceAndAdsSdkOptions) {
                            "--ads-test-mode", "0", "--ad-network-errors", "0.25", "--ad-internal-errors", "0.1",
                            "--ad-show-failures", "0.5", "--ad-init", "timeout", "--ad-throttle", "3",
                            "--ad-banner-refresh-s", "0", "--ad-network-check-ms", "50", "--ad-pauses-game",
-                           "--ad-thread-check", "0"});
+                           "--ad-thread-check", "0", "--consent", "non-personalised"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     ASSERT_EQ(o.networkChanges.size(), 2u);
@@ -78,6 +78,7 @@ TEST(Options, ReadsTheDeviceAndAdsSdkOptions) {
     EXPECT_EQ(o.adNetworkCheckMs, 50);
     EXPECT_TRUE(o.adPausesGame);
     EXPECT_FALSE(o.adThreadCheck);
+    EXPECT_EQ(o.consent, "non-personalised");
     EXPECT_FALSE(ParseOptions({}).options.adsTestMode.has_value());  // the template decides
 }
 
@@ -91,6 +92,7 @@ TEST(Options, SaysWhatEachBadValueShouldBe) {
         {{"--network-at", "6:wifi"}, "--network-at expects FRAME:none|carrier|lan, not '6:wifi'"},
         {{"--network", "wifi"}, "--network expects one of none, carrier, lan, not 'wifi'"},
         {{"--ad-init", "slow"}, "--ad-init expects one of ready, fail, timeout, not 'slow'"},
+        {{"--consent", "yes"}, "--consent expects one of ask, personalised, non-personalised, not 'yes'"},
         {{"--ads-test-mode", "2"}, "--ads-test-mode expects an integer from 0 to 1, not '2'"},
         {{"--window", "1024"}, "--window expects WIDTHxHEIGHT (pixels, 64 to 16384 each), not '1024'"},
         {{"--window", "1024x0"}, "--window expects WIDTHxHEIGHT (pixels, 64 to 16384 each), not '1024x0'"},

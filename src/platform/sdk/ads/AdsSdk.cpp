@@ -17,6 +17,8 @@ SdkClock& AdsSdk::clock() { return core_->clock(); }
 bool AdsSdk::CloseFullScreenAd() { return core_->CloseFullScreenAd(); }
 bool AdsSdk::IsFullScreenAdOpen() const { return core_->IsFullScreenAdOpen(); }
 bool AdsSdk::HoldsAppInBackground() const { return settings().pausesAppWhileOpen && core_->IsFullScreenAdOpen(); }
+void AdsSdk::SetPersonalisedAds(bool personalised) { core_->SetPersonalisedAds(personalised); }
+bool AdsSdk::PersonalisedAds() const { return core_->PersonalisedAds(); }
 void AdsSdk::WatchNetwork(std::function<bool()> reachable) { core_->WatchNetwork(std::move(reachable)); }
 int AdsSdk::ShowCount(AdFormat format) const { return core_->ShowCount(format); }
 int AdsSdk::CloseCount(AdFormat format) const { return core_->CloseCount(format); }

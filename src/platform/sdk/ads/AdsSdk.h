@@ -54,6 +54,12 @@ public:
     // to call from any thread). Unset, the SDK takes the network to be always up.
     void WatchNetwork(std::function<bool()> reachable);
 
+    // The player's consent to personalised ads, one setting for the whole SDK as a real SDK's
+    // consent interface takes it (logged; ad requests themselves stay as they are). Until it is
+    // given, ads are not personalised.
+    void SetPersonalisedAds(bool personalised);
+    bool PersonalisedAds() const;
+
     // The player closes the open full-screen ad; false when none is open.
     bool CloseFullScreenAd();
     bool IsFullScreenAdOpen() const;

@@ -113,6 +113,20 @@ void AdsSdkCore::WatchNetwork(std::function<bool()> reachable) {
     networkReachable_ = std::move(reachable);
 }
 
+void AdsSdkCore::SetPersonalisedAds(bool personalised) {
+    CheckThread("SetPersonalisedAds");
+    {
+        std::lock_guard lock(mutex_);
+        personalisedAds_ = personalised;
+    }
+    Log::Info(personalised ? "Ads SDK: ads are personalised" : "Ads SDK: ads are not personalised");
+}
+
+bool AdsSdkCore::PersonalisedAds() const {
+    std::lock_guard lock(mutex_);
+    return personalisedAds_;
+}
+
 std::shared_ptr<AdObject> AdsSdkCore::Create(AdFormat format, std::string unitId, BannerSize size, AdPosition position) {
     CheckThread("creating an ad");
     std::lock_guard lock(mutex_);

@@ -42,6 +42,8 @@ public:
 
     void Initialize(std::function<void(const StartupStatus&)> onComplete);
     void WatchNetwork(std::function<bool()> reachable);
+    void SetPersonalisedAds(bool personalised);
+    bool PersonalisedAds() const;
 
     std::shared_ptr<AdObject> Create(AdFormat format, std::string unitId, BannerSize size, AdPosition position);
     void Load(const std::shared_ptr<AdObject>& ad);
@@ -111,6 +113,7 @@ private:
     std::deque<ScriptedLoad> scriptedLoads_;
     std::array<std::deque<EventScript>, kAdEventCount> scriptedEvents_;
     std::function<bool()> networkReachable_;
+    bool personalisedAds_ = false;
     std::vector<std::pair<std::shared_ptr<AdObject>, uint64_t>> loadsUnderWay_;  // ad, load generation
     bool networkCheckScheduled_ = false;
     std::map<std::string, std::deque<Millis>> recentFailures_;  // by unit: when its loads failed
