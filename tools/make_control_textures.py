@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the on-screen driving controls into data/textures/: the steering wheel,
-the pedal, the steer arrows and the round button face. Each is drawn from signed distances
+the pedal, the steer arrows and the round button face; and the star of a level's result, filled
+and as an outline (an empty star). Each is drawn from signed distances
 (negative inside a shape), smoothed over a pixel, as 8-bit RGBA PNG written with zlib; the UI
 tints them with each element's colour. Run it again after editing a shape below."""
 
@@ -99,12 +100,37 @@ def round_button(u, v):
     return over(layer((0.8, 0.8, 0.8, 1), abs(d - 0.86) - 0.03, px), color)
 
 
+STAR = [(0.95 * (1 if k % 2 == 0 else 0.42) * math.sin(math.pi * k / 5),
+         -0.95 * (1 if k % 2 == 0 else 0.42) * math.cos(math.pi * k / 5) + 0.06) for k in range(10)]
+
+
+def star_distance(u, v):
+    """Signed distance to a five-pointed star, one point up."""
+    edges = list(zip(STAR, STAR[1:] + STAR[:1]))
+    d = min(segment_distance(u, v, ax, ay, bx, by) for (ax, ay), (bx, by) in edges)
+    inside = False
+    for (ax, ay), (bx, by) in edges:
+        if (ay > v) != (by > v) and u < ax + (v - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return -d if inside else d
+
+
+def star(u, v):
+    return layer((1, 1, 1, 1), star_distance(u, v), 2 / 128)
+
+
+def star_outline(u, v):
+    return layer((1, 1, 1, 1), abs(star_distance(u, v) + 0.04) - 0.04, 2 / 128)
+
+
 def main():
     write_png("control_wheel", 256, 256, wheel)
     write_png("control_pedal", 128, 256, pedal)
     write_png("control_left", 128, 128, arrow(-1))
     write_png("control_right", 128, 128, arrow(1))
     write_png("control_button", 128, 128, round_button)
+    write_png("star", 128, 128, star)
+    write_png("star_outline", 128, 128, star_outline)
 
 
 if __name__ == "__main__":

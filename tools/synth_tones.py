@@ -230,6 +230,7 @@ write_wav("data/sounds/start3.wav", jingle([659, 784, 988]))
 write_wav("data/sounds/start4.wav", jingle([440, 554, 659, 880]))
 write_ogg("data/sounds/music.ogg", music())
 write_wav("data/sounds/arrival.wav", bell([880, 660]))
+write_wav("data/sounds/star.wav", bell([1319], 0.3))  # each star of a level's result
 write_wav("data/sounds/horn.wav", horn())
 write_wav("data/sounds/crash.wav", crash())
 write_wav("data/sounds/engine.wav", engine_loop())

@@ -844,14 +844,14 @@ def place_of(edge):
         beside = {(min(i1, i2), j1 - 1), (min(i1, i2), j1)}
         street = STREET_NAMES[("z", ZS[j1])]
     if beside & PARKS:
-        return "by the park on " + street
+        return "by the park"
     if CAR_PARK in beside:
-        return "at the car park on " + street
+        return "at the car park"
     return "on " + street
 
 
 def destination(place):
-    """"on Park Lane" as a place to go to: "to Park Lane"; "by the park on ..." "to the park on ..."."""
+    """"on Park Lane" as a place to go to: "to Park Lane"; "by the park": "to the park"."""
     return "to " + place.split(" ", 1)[1]
 
 

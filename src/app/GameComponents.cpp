@@ -11,6 +11,7 @@
 #include "flow/ImageRotation.h"
 #include "flow/LevelGoal.h"
 #include "flow/LevelManager.h"
+#include "flow/LevelProgress.h"
 #include "flow/LevelScreenImage.h"
 #include "flow/LoadingScreen.h"
 #include "flow/LevelScript.h"
@@ -22,6 +23,7 @@
 #include "flow/ObjectColor.h"
 #include "hud/GUICOntroller.h"
 #include "hud/InterstitalAdsLevelWin.h"
+#include "hud/LevelResultPanel.h"
 #include "hud/ModeLabels.h"
 #include "hud/SaveFailureNotice.h"
 #include "hud/SoundManager.h"
@@ -87,6 +89,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Game flow.
     registry.Register<LevelManager>("LevelManager");
     registry.Register<LevelGoal>("LevelGoal");
+    registry.Register<LevelProgress>("LevelProgress");
+    registry.Register<StarsTotal>("StarsTotal");
+    registry.Register<LevelBriefing>("LevelBriefing");
     registry.Register<LevelsGUI>("LevelsGUI");
     registry.Register<LevelScript>("LevelScript");
     registry.Register<LevelScreenImage>("LevelScreenImage");
@@ -101,6 +106,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ColorPicker>("ColorPicker");
     registry.Register<GUICOntroller>("GUICOntroller");
     registry.Register<InterstitalAdsLevelWin>("InterstitalAdsLevelWin");
+    registry.Register<LevelResultPanel>("LevelResultPanel");
     registry.Register<ChaseCamera>("ChaseCamera");
     registry.Register<SwitchLabel>("SwitchLabel");
     registry.Register<ModeLabels>("ModeLabels");

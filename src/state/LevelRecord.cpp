@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Time.h"
@@ -31,6 +32,12 @@ int LevelRecord::StarsFor(double seconds, const std::optional<LevelPars>& levelP
     if (seconds <= levelPars->threeStars) return 3;
     if (seconds <= levelPars->twoStars) return 2;
     return 1;
+}
+
+std::string LevelRecord::FormatTime(int milliseconds) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%d.%02d s", milliseconds / 1000, milliseconds % 1000 / 10);
+    return text;
 }
 
 int LevelRecord::StoredBestMs(int level) { return std::max(0, Preferences::GetInt(Progress::BestKey(level))); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 // Par times in game seconds: a time at or under `threeStars` earns three stars, at or under
 // `twoStars` two, any other win one.
@@ -38,6 +39,9 @@ public:
     // The van stopped in level `level`'s drop zone: writes the unlock value it earns together with
     // the level's best time and stars, in one write, and keeps the result. Outside 1..15: nothing.
     static void RecordWin(int level);
+
+    // "48.25 s": seconds and hundredths.
+    static std::string FormatTime(int milliseconds);
 
     static int StoredBestMs(int level);  // 0: never won
     static int StoredStars(int level);   // 0 to 3

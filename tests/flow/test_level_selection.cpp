@@ -5,10 +5,13 @@
 
 #include "../support/GameFixture.h"
 #include "ads/AdsController.h"
+#include "flow/LevelGoal.h"
+#include "flow/LevelProgress.h"
 #include "flow/LevelScreenImage.h"
 #include "flow/LevelsGUI.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -49,6 +52,48 @@ TEST_F(LevelSelection, LocksFollowTheUnlockValuesEachLevelOnItsOwn) {
     EXPECT_EQ(LevelsGUI::levelNumber, 0);
     EXPECT_FALSE(Find("Canvas/Loading")->activeFlag());
     EXPECT_EQ(game.engine().activeScene().name(), "levels");
+}
+
+// Each open tile shows what the store holds of its best run; the main menu adds up the stars;
+// the loading panel says the chosen level's goal from the level data.
+TEST_F(LevelSelection, TilesShowTheStoredStarsAndBestTimesAndTheLoadingPanelTheGoal) {
+    for (int k = 2; k <= 4; ++k) game.prefs().SetInt("Level" + std::to_string(k), k);
+    const struct {
+        int level, stars, bestMs;
+    } stored[] = {{1, 3, 24100}, {2, 1, 61250}, {3, 9, 52000}, {5, 2, 40000}};  // 9: read as 3; 5: locked
+    for (const auto& s : stored) {
+        game.prefs().SetInt("Stars" + std::to_string(s.level), s.stars);
+        game.prefs().SetInt("Best" + std::to_string(s.level), s.bestMs);
+    }
+    ASSERT_TRUE(game.LoadScene("Main"));
+    Frames(1);
+    EXPECT_EQ(Find("Canvas/MainPanel/Stars")->FindComponent<Text>()->text, "Stars 9 / 45");  // 3 + 1 + 3 + 2
+    Open();
+    auto tile = [&](int level, const char* part) {
+        return Find("Canvas/Levels/Level" + std::to_string(level) + "/Progress" + part);
+    };
+    const struct {
+        int level;
+        int earned;  // -1: no progress shown (locked)
+        const char* best;
+    } expected[] = {{1, 3, "24.10 s"}, {2, 1, "61.25 s"}, {3, 3, "52.00 s"}, {4, 0, ""}, {5, -1, ""}};
+    auto* earned = Find("Canvas/Levels/Level1/Progress")->FindComponent<LevelProgress>()->earned.get();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.level);
+        ASSERT_EQ(tile(e.level, "")->activeInTree(), e.earned >= 0);
+        if (e.earned < 0) continue;
+        for (int star = 1; star <= 3; ++star)
+            EXPECT_EQ(tile(e.level, ("/Star" + std::to_string(star)).c_str())->FindComponent<Image>()->sprite.get() == earned,
+                      star <= e.earned) << "star " << star;
+        EXPECT_EQ(tile(e.level, "/Best")->FindComponent<Text>()->text, e.best);
+    }
+
+    game.prefs().SetInt("isAdsPlay", 1);
+    Press("Canvas/Levels/Level3");
+    ASSERT_TRUE(Find("Canvas/Loading")->activeFlag());
+    EXPECT_EQ(Find("Canvas/Loading/Goal")->FindComponent<Text>()->text,
+              "Level 3: " + Find("LevelGoals/Level3")->FindComponent<LevelGoal>()->goal);
+    EXPECT_TRUE(Find("Canvas/Loading/Goal")->FindComponent<Text>()->text.starts_with("Level 3: pick up 2 passengers"));
 }
 
 TEST_F(LevelSelection, AnOpenLevelShowsTheAdStepThenTheLoadingPanelThenDrivesThatLevel) {

@@ -5,11 +5,14 @@
 
 #include "ads/AdsController.h"
 #include "app/Autopilot.h"
+#include "hud/LevelResultPanel.h"
 #include "hud/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
+#include "state/LevelRecord.h"
 #include "state/Progress.h"
 
 namespace {
@@ -22,6 +25,7 @@ constexpr const char* kComplete = "GUI/HUD/LevelCompletePanel";
 constexpr const char* kGameOver = "GUI/HUD/GameOverPanel";
 
 struct Controller : DrivingScene {
+    void ExpectTheResultShown(bool firstWin);
     explicit Controller(bool online = true) : DrivingScene(online) {}
     CarController& car() { return *Find("Van")->FindComponent<CarController>(); }
     std::string Label(const std::string& path) { return Find(path)->FindComponent<Text>()->text; }
@@ -342,12 +346,41 @@ TEST_F(Controller, TheSoundPanelsBackButtonReturnsToThePauseMenuAsTheBackKeyDoes
     }
 }
 
+// The level-complete panel: the level's time, its two stars appearing one after another with a
+// chime each, the best time, and "New best!" for a first win (the same run again beats nothing).
+void Controller::ExpectTheResultShown(bool firstWin) {
+    SCOPED_TRACE(firstWin ? "first win" : "second win");
+    ASSERT_TRUE(LevelRecord::result);
+    const LevelResult result = *LevelRecord::result;
+    const std::string box = std::string(kComplete) + "/Box/";
+    auto text = [&](const std::string& name) { return Find(box + name)->FindComponent<Text>()->text; };
+    auto earned = [&](int star) {
+        auto* panel = Find(kComplete)->FindComponent<LevelResultPanel>();
+        return Find(box + "Stars/Star" + std::to_string(star))->FindComponent<Image>()->sprite == panel->earned;
+    };
+    EXPECT_EQ(text("Time"), "Time " + LevelRecord::FormatTime(result.timeMs));
+    EXPECT_EQ(text("Best"), "Best " + LevelRecord::FormatTime(result.bestMs));
+    EXPECT_EQ(Find(box + "NewBest")->activeFlag(), firstWin);
+    EXPECT_EQ(result.stars, 2);
+    const int chimes = audio().CountPlays("sounds/star.wav");
+    EXPECT_FALSE(earned(1));
+    Frames(28);
+    EXPECT_TRUE(earned(1));
+    EXPECT_FALSE(earned(2));
+    Frames(27);
+    EXPECT_TRUE(earned(2));
+    Frames(60);
+    EXPECT_FALSE(earned(3));
+    EXPECT_EQ(audio().CountPlays("sounds/star.wav"), chimes + 2);
+}
+
 TEST_F(Controller, RestartPlaysTheSameLevelAgainAndWinsItInTheSameProcess) {
     for (int round = 0; round < 2; ++round) {
         Autopilot autopilot(game->engine(), game->input(), [](const std::string&) {});
         for (int f = 0; f < 60 * 120 && autopilot.outcome() == Autopilot::Outcome::Running; ++f) Frames(1);
         ASSERT_EQ(autopilot.outcome(), Autopilot::Outcome::Won) << "round " << round;
         EXPECT_TRUE(Shown(kComplete));
+        ExpectTheResultShown(round == 0);
         if (round == 1) break;
         Frames(7 * 60 + 5);  // the level-complete buttons unlock
         Press(std::string(kComplete) + "/Box/Restart");
