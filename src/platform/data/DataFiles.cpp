@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 std::string DataFileError::Printable(std::string_view path) {
     std::string shown;
@@ -46,19 +48,37 @@ struct Descriptor {
 };
 
 std::string Reason(int error) { return std::strerror(error); }
+
+[[noreturn]] void RefuseUnopened(std::string_view path, int error) {
+    throw DataFileError(path, error == ENOENT || error == ENOTDIR ? "no such file" : "cannot open: " + Reason(error));
+}
+
+// The path with every symbolic link followed ("." and ".." too).
+std::string RealPath(const std::string& path, std::string_view shown) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) RefuseUnopened(shown, errno);
+    return real.get();
+}
 }  // namespace
 
+// The path's text is checked first; then the file's real path, symbolic links followed, must still
+// lie inside the folder's, so a link cannot lead a read outside it (to /etc or /dev/zero). The real
+// path is what is opened, without following links again.
 DataFile DesktopDataFiles::Read(std::string_view path) const {
     CheckPath(path);
-    const std::string file = folder_ + "/" + std::string(path);
+    std::string folder = RealPath(folder_, path);
+    if (folder.back() != '/') folder += '/';
+    const std::string file = RealPath(folder + std::string(path), path);
+    if (file.compare(0, folder.size(), folder) != 0) throw DataFileError(path, "leads outside the data folder");
     // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then refuses it.
-    Descriptor d{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (d.fd < 0) throw DataFileError(path, errno == ENOENT ? "no such file" : "cannot open: " + Reason(errno));
+    Descriptor d{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW)};
+    if (d.fd < 0) RefuseUnopened(path, errno);
     struct stat info {};
     if (::fstat(d.fd, &info) != 0) throw DataFileError(path, "cannot read: " + Reason(errno));
     if (!S_ISREG(info.st_mode)) throw DataFileError(path, "is not a regular file");
     if (static_cast<unsigned long long>(info.st_size) > kMaxFileBytes)
-        throw DataFileError(path, "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        throw DataFileError(path, "is " + std::to_string(info.st_size) + " bytes, over the " +
+                                      std::to_string(kMaxFileBytes >> 20) + " MiB a data file may hold");
 
     DataFile result{std::string(path), std::string(static_cast<size_t>(info.st_size), '\0')};
     size_t done = 0;

@@ -36,14 +36,17 @@ struct DataFile {
 
 class DataFiles {
 public:
-    // No data file of the game comes near this; anything larger is refused unread.
-    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+    // The largest data file of the game is under 1 MiB (the font); anything over this is refused
+    // unread. A scene file of this size (118,000 plain objects) peaks at about 116 MiB of resident
+    // memory while it is read and built (bench/data).
+    static constexpr std::size_t kMaxFileBytes = 8u << 20;
 
     virtual ~DataFiles() = default;
 
     // The bytes of a regular file under the data folder. Throws DataFileError when the path is
-    // not inside the folder, the file is missing, is not a regular file (a folder, FIFO, device),
-    // is larger than kMaxFileBytes or cannot be read. Safe to call from any thread.
+    // not inside the folder (by its text, or by where its symbolic links lead), the file is
+    // missing, is not a regular file (a folder, FIFO, device), is larger than kMaxFileBytes or
+    // cannot be read. Safe to call from any thread.
     virtual DataFile Read(std::string_view path) const = 0;
 
     // Throws DataFileError unless `path` is relative, non-empty and stays inside the data folder

@@ -71,8 +71,41 @@ TEST_F(DesktopDataFilesTest, RefusesAFifoADeviceAndAFileOverTheSizeLimitWithoutR
     }
     fs::resize_file(folder / "scenes" / "Huge.scene.json", DataFiles::kMaxFileBytes + 1);  // sparse: no disk used
     EXPECT_EQ(Refusal("scenes/Fifo.scene.json"), "'scenes/Fifo.scene.json': is not a regular file");
-    EXPECT_EQ(Refusal("scenes/Zero.scene.json"), "'scenes/Zero.scene.json': is not a regular file");
-    EXPECT_EQ(Refusal("scenes/Huge.scene.json"), "'scenes/Huge.scene.json': is larger than 64 MiB");
+    EXPECT_EQ(Refusal("scenes/Zero.scene.json"), "'scenes/Zero.scene.json': leads outside the data folder");
+    EXPECT_EQ(Refusal("scenes/Huge.scene.json"),
+              "'scenes/Huge.scene.json': is 8388609 bytes, over the 8 MiB a data file may hold");
+    fs::resize_file(folder / "scenes" / "Huge.scene.json", DataFiles::kMaxFileBytes);
+    EXPECT_EQ(files.Read("scenes/Huge.scene.json").bytes.size(), DataFiles::kMaxFileBytes);
+}
+
+// The folder check follows symbolic links: where a link leads decides, not the path's text.
+TEST_F(DesktopDataFilesTest, ASymbolicLinkIsReadOnlyWhenItLeadsToAFileInsideTheFolder) {
+    fs::create_directories(root / "elsewhere");
+    std::ofstream(root / "elsewhere" / "B.scene.json") << "outside";
+    std::ofstream(root / "secret.txt") << "outside the data folder";
+    fs::create_symlink(root / "secret.txt", folder / "scenes" / "Secret.scene.json");
+    fs::create_symlink("../../secret.txt", folder / "scenes" / "Relative.scene.json");
+    fs::create_symlink(root / "elsewhere", folder / "linked");
+    fs::create_symlink("A.scene.json", folder / "scenes" / "Alias.scene.json");
+    fs::create_symlink(folder / "secret.txt", folder / "scenes" / "Inside.scene.json");
+    fs::create_symlink("Nowhere.scene.json", folder / "scenes" / "Dangling.scene.json");
+    const struct {
+        std::string path, result;
+    } cases[] = {
+        {"scenes/Secret.scene.json", "'scenes/Secret.scene.json': leads outside the data folder"},
+        {"scenes/Relative.scene.json", "'scenes/Relative.scene.json': leads outside the data folder"},
+        {"linked/B.scene.json", "'linked/B.scene.json': leads outside the data folder"},
+        {"scenes/Dangling.scene.json", "'scenes/Dangling.scene.json': no such file"},
+        {"scenes/A.scene.json/x", "'scenes/A.scene.json/x': no such file"},
+        {"scenes/Alias.scene.json", "read"},
+        {"scenes/Inside.scene.json", "read"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Refusal(c.path), c.result) << c.path;
+    EXPECT_EQ(files.Read("scenes/Alias.scene.json").bytes, R"({"objects": []})");
+
+    // A data folder that is itself a link is read through it.
+    fs::create_symlink(folder, root / "data-link");
+    EXPECT_EQ(DesktopDataFiles((root / "data-link").string()).Read("secret.txt").bytes, "outside");
 }
 
 }  // namespace
