@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
@@ -35,13 +36,23 @@ struct MeshChoice {
 
     static bool NamesModelFile(const std::string& name);
 };
-// A model file that cannot be read is a data error naming the file and the JSON path.
+// The built-in meshes by the names scene data gives them.
+inline constexpr std::string_view kBuiltInMeshes[] = {"box", "sphere", "cylinder", "capsule", "plane"};
+
+// A far form may also be "none": nothing is drawn far away.
+struct FarMeshChoice : MeshChoice {
+    using MeshChoice::MeshChoice;
+};
+
+// A name that is neither a built-in mesh nor a model file, or a model file that cannot be read, is
+// a data error naming the file, the JSON path and (for a name) the accepted names.
 void ReadValue(const nlohmann::json& j, MeshChoice& out, LoadContext& ctx);
+void ReadValue(const nlohmann::json& j, FarMeshChoice& out, LoadContext& ctx);
 
 class MeshDrawer : public Component {
 public:
     MeshChoice mesh{"box"};
-    MeshChoice farMesh;       // empty: the same form at every distance
+    FarMeshChoice farMesh;    // empty: the same form at every distance
     float farShare = 0.03f;   // of the screen's height, under which farMesh is drawn
     std::shared_ptr<Material> baseMaterial;
     bool mapOnly = false;  // drawn only in the minimap (the van marker)

@@ -193,16 +193,36 @@ TEST(ModelFile, SceneDataNamesModelsThatObjectsShareAndABadOneIsADataError) {
     EXPECT_TRUE(animator->Flag("walk")) << "a figure may start walking";
     EXPECT_EQ(animator->ClipFor(*drawer(1)->mesh.model), 0);
 
-    for (const char* mesh : {"models/broken.glb", "models/missing.glb"}) {
-        write("scenes/S.scene.json", std::string(R"({"objects": [{"name": "A", "components": [{"type": "MeshDrawer", "mesh": ")") +
-                                         mesh + R"("}]}]})");
+    // A name is a built-in mesh or a model file of the data folder; anything else would draw nothing.
+    const std::string accepted = "expected a built-in mesh (box, sphere, cylinder, capsule, plane) or a model file of "
+                                 "the data folder (.glb, .gltf), not ";
+    const std::string farAccepted = "expected a built-in mesh (box, sphere, cylinder, capsule, plane, none) or a model "
+                                    "file of the data folder (.glb, .gltf), not ";
+    const struct {
+        std::string field, value, error;  // value: JSON
+    } cases[] = {
+        {"mesh", R"("models/broken.glb")", "/mesh: 'models/broken.glb': is a truncated glTF binary"},
+        {"mesh", R"("models/missing.glb")", "/mesh: 'models/missing.glb': no such file"},
+        {"mesh", R"("models/pine.gbl")", "/mesh: " + accepted + "'models/pine.gbl'"},
+        {"mesh", R"("cube")", "/mesh: " + accepted + "'cube'"},
+        {"mesh", R"("Box")", "/mesh: " + accepted + "'Box'"},
+        {"mesh", R"("none")", "/mesh: " + accepted + "'none'"},
+        {"mesh", R"("../../../etc/passwd")", "/mesh: " + accepted + "'../../../etc/passwd'"},
+        {"mesh", R"("../../outside.glb")", "/mesh: '../../outside.glb': is not a path inside the data folder"},
+        {"mesh", "7", "/mesh: " + accepted + "number"},
+        {"farMesh", R"("nothing")", "/farMesh: " + farAccepted + "'nothing'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field + " " + c.value);
+        write("scenes/S.scene.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "MeshDrawer", ")" + c.field + R"(": )" + c.value + "}]}]}");
         Scene staging("S");
         try {
             reader.BuildScene("S", staging);
-            ADD_FAILURE() << mesh << " read";
+            ADD_FAILURE() << "read";
         } catch (const DataError& e) {
-            std::string what = e.what();
-            EXPECT_NE(what.find("scenes/S.scene.json: /objects/0/components/0/mesh: '" + std::string(mesh) + "'"), std::string::npos) << what;
+            EXPECT_NE(std::string(e.what()).find("scenes/S.scene.json: /objects/0/components/0" + c.error), std::string::npos)
+                << e.what();
         }
     }
     fs::remove_all(folder);
