@@ -14,9 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 namespace tg = tinygltf;
@@ -25,12 +29,95 @@ namespace tg = tinygltf;
 constexpr size_t kMaxVertices = 1u << 20;  // in all parts together (a node may reuse a mesh)
 constexpr size_t kSampledPoses = 256;      // poses the bounding sphere is taken round
 
+// The type each field the game reads must have. tinygltf drops a field of the wrong type without a
+// word ("translation": "abc" would leave the node at the origin), so the JSON is checked first.
+enum class Kind { Index, Number, String, Boolean, Object, Objects, Indices, IndexMap, Numbers, Numbers3, Numbers4, Numbers16 };
+struct FieldRule {
+    std::string_view name;
+    Kind kind;
+    std::span<const FieldRule> inner = {};  // the fields of an Object, or of each of Objects
+};
+constexpr FieldRule kAssetFields[] = {{"version", Kind::String}, {"minVersion", Kind::String}, {"generator", Kind::String}};
+constexpr FieldRule kSceneFields[] = {{"name", Kind::String}, {"nodes", Kind::Indices}};
+constexpr FieldRule kNodeFields[] = {{"name", Kind::String},       {"children", Kind::Indices},  {"mesh", Kind::Index},
+                                     {"translation", Kind::Numbers3}, {"rotation", Kind::Numbers4}, {"scale", Kind::Numbers3},
+                                     {"matrix", Kind::Numbers16}};
+constexpr FieldRule kPrimitiveFields[] = {{"attributes", Kind::IndexMap}, {"indices", Kind::Index}, {"mode", Kind::Index},
+                                          {"material", Kind::Index}};
+constexpr FieldRule kMeshFields[] = {{"name", Kind::String}, {"primitives", Kind::Objects, kPrimitiveFields}};
+constexpr FieldRule kAccessorFields[] = {{"bufferView", Kind::Index}, {"byteOffset", Kind::Index}, {"componentType", Kind::Index},
+                                         {"normalized", Kind::Boolean}, {"count", Kind::Index},     {"type", Kind::String},
+                                         {"min", Kind::Numbers},        {"max", Kind::Numbers},     {"sparse", Kind::Object}};
+constexpr FieldRule kBufferViewFields[] = {{"buffer", Kind::Index}, {"byteOffset", Kind::Index}, {"byteLength", Kind::Index},
+                                           {"byteStride", Kind::Index}, {"target", Kind::Index}};
+constexpr FieldRule kBufferFields[] = {{"byteLength", Kind::Index}, {"uri", Kind::String}};
+constexpr FieldRule kTargetFields[] = {{"node", Kind::Index}, {"path", Kind::String}};
+constexpr FieldRule kChannelFields[] = {{"sampler", Kind::Index}, {"target", Kind::Object, kTargetFields}};
+constexpr FieldRule kSamplerFields[] = {{"input", Kind::Index}, {"output", Kind::Index}, {"interpolation", Kind::String}};
+constexpr FieldRule kAnimationFields[] = {{"name", Kind::String}, {"channels", Kind::Objects, kChannelFields},
+                                          {"samplers", Kind::Objects, kSamplerFields}};
+constexpr FieldRule kFileFields[] = {
+    {"asset", Kind::Object, kAssetFields},         {"scene", Kind::Index},
+    {"scenes", Kind::Objects, kSceneFields},       {"nodes", Kind::Objects, kNodeFields},
+    {"meshes", Kind::Objects, kMeshFields},        {"accessors", Kind::Objects, kAccessorFields},
+    {"bufferViews", Kind::Objects, kBufferViewFields}, {"buffers", Kind::Objects, kBufferFields},
+    {"animations", Kind::Objects, kAnimationFields}, {"images", Kind::Objects},
+};
+
+const char* Expected(Kind kind) {
+    switch (kind) {
+        case Kind::Index: return "a whole number from 0";
+        case Kind::Number: return "a number";
+        case Kind::String: return "a string";
+        case Kind::Boolean: return "true or false";
+        case Kind::Object: return "an object";
+        case Kind::Objects: return "an array of objects";
+        case Kind::Indices: return "an array of whole numbers from 0";
+        case Kind::IndexMap: return "an object of whole numbers from 0";
+        case Kind::Numbers: return "an array of numbers";
+        case Kind::Numbers3: return "an array of 3 numbers";
+        case Kind::Numbers4: return "an array of 4 numbers";
+        case Kind::Numbers16: return "an array of 16 numbers";
+    }
+    return "";
+}
+
+bool IsIndex(const nlohmann::json& j) {
+    return j.is_number_unsigned() || (j.is_number_integer() && j.get<long long>() >= 0);
+}
+
+bool AllOf(const nlohmann::json& list, bool (*each)(const nlohmann::json&)) {
+    for (const auto& item : list)
+        if (!each(item)) return false;
+    return true;
+}
+
+bool Fits(const nlohmann::json& j, Kind kind) {
+    auto isNumber = [](const nlohmann::json& item) { return item.is_number(); };
+    auto numbers = [&](size_t count) { return j.is_array() && j.size() == count && AllOf(j, isNumber); };
+    switch (kind) {
+        case Kind::Index: return IsIndex(j) && j.get<unsigned long long>() <= INT32_MAX;
+        case Kind::Number: return j.is_number();
+        case Kind::String: return j.is_string();
+        case Kind::Boolean: return j.is_boolean();
+        case Kind::Object: return j.is_object();
+        case Kind::Objects: return j.is_array() && AllOf(j, [](const nlohmann::json& item) { return item.is_object(); });
+        case Kind::Indices: return j.is_array() && AllOf(j, [](const nlohmann::json& item) { return Fits(item, Kind::Index); });
+        case Kind::IndexMap: return j.is_object() && AllOf(j, [](const nlohmann::json& item) { return Fits(item, Kind::Index); });
+        case Kind::Numbers: return j.is_array() && AllOf(j, isNumber);
+        case Kind::Numbers3: return numbers(3);
+        case Kind::Numbers4: return numbers(4);
+        case Kind::Numbers16: return numbers(16);
+    }
+    return false;
+}
+
 class ModelReader {
 public:
     explicit ModelReader(const DataFile& file) : path_(file.path), bytes_(file.bytes) {}
 
     std::shared_ptr<Model> Read() {
-        RefuseOutsideFiles();
+        CheckJson();
         Parse();
         auto model = std::make_shared<Model>();
         model->path = path_;
@@ -61,9 +148,63 @@ private:
         return std::string_view(bytes_).substr(20, length);
     }
 
-    void RefuseOutsideFiles() const {
+    // What tinygltf would let through: fields of the wrong type, a version it does not read, a
+    // buffer or image in another file.
+    void CheckJson() const {
         auto json = nlohmann::json::parse(Json(), nullptr, false);
         if (json.is_discarded() || !json.is_object()) Fail("is not a glTF file (no JSON object)");
+        CheckFields(json, kFileFields, "");
+        CheckVersion(json);
+        RefuseOutsideFiles(json);
+    }
+
+    void CheckFields(const nlohmann::json& object, std::span<const FieldRule> rules, const std::string& at) const {
+        for (const FieldRule& rule : rules) {
+            auto field = object.find(rule.name);
+            if (field == object.end()) continue;
+            const std::string name = at + std::string(rule.name);
+            if (!Fits(*field, rule.kind))
+                Fail(name + ": expected " + Expected(rule.kind) + ", not " + Shown(*field));
+            if (rule.inner.empty()) continue;
+            if (rule.kind == Kind::Object) {
+                CheckFields(*field, rule.inner, name + ".");
+            } else {
+                for (size_t i = 0; i < field->size(); ++i)
+                    CheckFields((*field)[i], rule.inner, name + "[" + std::to_string(i) + "].");
+            }
+        }
+    }
+
+    // "abc" for a short string, else the JSON type ("an array of 2").
+    static std::string Shown(const nlohmann::json& j) {
+        if (j.is_string()) {
+            const std::string& text = j.get_ref<const std::string&>();
+            return text.size() <= 32 ? "'" + DataFileError::Printable(text) + "'" : "a string";
+        }
+        if (j.is_array()) return "an array of " + std::to_string(j.size());
+        if (j.is_number() || j.is_boolean() || j.is_null()) return j.dump();
+        return std::string("an ") + j.type_name();
+    }
+
+    // glTF 2.0, or a later 2.x that does not ask for more than 2.0 (minVersion).
+    void CheckVersion(const nlohmann::json& json) const {
+        auto asset = json.find("asset");
+        if (asset == json.end() || !asset->contains("version")) Fail("asset.version: missing (glTF 2.0 is read)");
+        auto isTwo = [](const std::string& version, bool minorToo) {
+            if (version.rfind("2.", 0) != 0 || version.size() == 2) return false;
+            for (size_t i = 2; i < version.size(); ++i)
+                if (version[i] < '0' || version[i] > '9') return false;
+            return !minorToo || version == "2.0";
+        };
+        const std::string& version = (*asset)["version"].get_ref<const std::string&>();
+        if (!isTwo(version, false))
+            Fail("asset.version: '" + DataFileError::Printable(version) + "' is not supported (glTF 2.0 is read)");
+        if (auto minimum = asset->find("minVersion"); minimum != asset->end() && !isTwo(minimum->get<std::string>(), true))
+            Fail("asset.minVersion: '" + DataFileError::Printable(minimum->get<std::string>()) +
+                 "' is not supported (glTF 2.0 is read)");
+    }
+
+    void RefuseOutsideFiles(const nlohmann::json& json) const {
         for (const char* kind : {"buffers", "images"}) {
             auto list = json.find(kind);
             if (list == json.end() || !list->is_array()) continue;

@@ -146,6 +146,43 @@ TEST(ModelFile, BadFilesAreRefusedNamingTheFileAndWhatIsWrong) {
         {"fewer values than times", edited([](GltfFixture& f) {
              f.gltf["animations"][0]["samplers"][1]["output"] = f.Floats({0, 0, 0}, "VEC3");
          }).Glb(), "2 times but 1 values"},
+        // Fields of the wrong type, which glTF readers tend to drop without a word.
+        {"a translation that is text", edited([](GltfFixture& f) { f.gltf["nodes"][1]["translation"] = "abc"; }).Glb(),
+         "nodes[1].translation: expected an array of 3 numbers, not 'abc'"},
+        {"a rotation of three numbers", edited([](GltfFixture& f) { f.gltf["nodes"][1]["rotation"] = {0, 0, 0}; }).Gltf(),
+         "nodes[1].rotation: expected an array of 4 numbers, not an array of 3"},
+        {"a scale with text in it", edited([](GltfFixture& f) { f.gltf["nodes"][0]["scale"] = {1, "2", 1}; }).Glb(),
+         "nodes[0].scale: expected an array of 3 numbers, not an array of 3"},
+        {"a mesh index that is text", edited([](GltfFixture& f) { f.gltf["nodes"][0]["mesh"] = "0"; }).Glb(),
+         "nodes[0].mesh: expected a whole number from 0, not '0'"},
+        {"a negative child", edited([](GltfFixture& f) { f.gltf["nodes"][0]["children"] = {-1}; }).Glb(),
+         "nodes[0].children: expected an array of whole numbers from 0, not an array of 1"},
+        {"a node name that is a number", edited([](GltfFixture& f) { f.gltf["nodes"][0]["name"] = 7; }).Glb(),
+         "nodes[0].name: expected a string, not 7"},
+        {"an attribute that is text", edited([](GltfFixture& f) {
+             f.gltf["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = "x";
+         }).Glb(), "meshes[0].primitives[0].attributes: expected an object of whole numbers from 0, not an object"},
+        {"a negative count", edited([](GltfFixture& f) { f.gltf["accessors"][0]["count"] = -3; }).Glb(),
+         "accessors[0].count: expected a whole number from 0, not -3"},
+        {"a fractional buffer view", edited([](GltfFixture& f) { f.gltf["accessors"][0]["bufferView"] = 0.5; }).Glb(),
+         "accessors[0].bufferView: expected a whole number from 0, not 0.5"},
+        {"a channel's node that is text", edited([](GltfFixture& f) {
+             f.gltf["animations"][0]["channels"][0]["target"]["node"] = "hip";
+         }).Glb(), "animations[0].channels[0].target.node: expected a whole number from 0, not 'hip'"},
+        {"nodes that are no array", edited([](GltfFixture& f) { f.gltf["nodes"] = {{"a", 1}}; }).Glb(),
+         "nodes: expected an array of objects, not an object"},
+        // glTF 2.0 only.
+        {"version 1.0", edited([](GltfFixture& f) { f.gltf["asset"]["version"] = "1.0"; }).Glb(),
+         "asset.version: '1.0' is not supported (glTF 2.0 is read)"},
+        {"version 3.0", edited([](GltfFixture& f) { f.gltf["asset"]["version"] = "3.0"; }).Gltf(),
+         "asset.version: '3.0' is not supported (glTF 2.0 is read)"},
+        {"a version that is a number", edited([](GltfFixture& f) { f.gltf["asset"]["version"] = 2.0; }).Glb(),
+         "asset.version: expected a string, not 2.0"},
+        {"no version", edited([](GltfFixture& f) { f.gltf["asset"].erase("version"); }).Glb(),
+         "asset.version: missing (glTF 2.0 is read)"},
+        {"a later version needed", edited([](GltfFixture& f) {
+             f.gltf["asset"] = {{"version", "2.1"}, {"minVersion", "2.1"}};
+         }).Glb(), "asset.minVersion: '2.1' is not supported (glTF 2.0 is read)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +195,10 @@ TEST(ModelFile, BadFilesAreRefusedNamingTheFileAndWhatIsWrong) {
             EXPECT_NE(what.find(c.error), std::string::npos) << what;
         }
     }
+    // A later 2.x that asks for no more than 2.0 is read, as glTF wants.
+    EXPECT_NO_THROW(LoadModelFile({"models/later.glb", edited([](GltfFixture& f) {
+                                       f.gltf["asset"] = {{"version", "2.1"}, {"minVersion", "2.0"}};
+                                   }).Glb()}));
 }
 
 TEST(ModelFile, SceneDataNamesModelsThatObjectsShareAndABadOneIsADataError) {
