@@ -543,6 +543,7 @@ def traffic_car(name, loop_path, position, yaw, start_index, paint):
             obj("Tyre", (0, 0, 0), components=[drawn("models/car_wheel.glb", WHEEL, "none", FAR_WHEEL)])]))
     return obj(name, (position[0], 0.25, position[1]), rotation=[0, yaw, 0], components=[
         {"type": "PhysicsBody", "mass": 1100, "angularDrag": 0.5},
+        {"type": "MapMarker"},
         {"type": "BoxVolume", "size": [1.8, 1.1, 4.2], "center": [0, 0.95, 0]},
         {"type": "AICarScript", "pathGroup": "Traffic/" + loop_path, "maxSteer": 35, "distFromPath": 4,
          "currentPathObj": start_index, "topSpeed": 24, "maxTorque": 260, "BrakeTorque": 900,

@@ -53,6 +53,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightPool.h"
+#include "platform/render/MapMarker.h"
 #include "platform/render/MaterialFile.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ModelFile.h"
@@ -72,6 +73,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<LightPool>("LightPool");
+    registry.Register<MapMarker>("MapMarker");
     registry.Register<MeshDrawer>("MeshDrawer");
     registry.Register<Animator>("Animator");
     registry.Register<PhysicsBody>("PhysicsBody");

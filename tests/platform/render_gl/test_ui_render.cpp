@@ -8,6 +8,7 @@
 #include "platform/data/DataFiles.h"
 #include "platform/os/HeadlessOs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MapMarker.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/gl/UiRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -115,6 +116,54 @@ TEST_P(UiRender, TheMinimapShowsWhatOnlyItDrawsAndTheMainViewDoesNot) {
     EXPECT_TRUE(Near(frame.At(260, 60), {1, 0, 1, 1}));  // the map's centre: the marker from above
     for (int x = 0; x < 190; x += 10)
         for (int y = 0; y < kHeight; y += 10) ASSERT_FALSE(Near(frame.At(x, y), {1, 0, 1, 1})) << x << "," << y;
+}
+
+TEST_P(UiRender, TheMinimapsPictureOfTheTownIsDrawnOnceAndOnlyMarkersAndTheLineMoveOverIt) {
+    engine.CreateObject("Eye").Attach<Camera>();
+    auto block = [&](const char* name, Vec3 position, Vec3 scale, Color color) -> SceneObject& {
+        SceneObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(position);
+        o.transform().SetLocalScale(scale);
+        o.Attach<MeshDrawer>().material().color = color;
+        return o;
+    };
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+    block("Ground", {0, -1, 0}, {100, 1, 100}, {0.5f, 0.5f, 0.5f, 1});
+    SceneObject& house = block("House", {20, 0, 0}, {8, 4, 8}, red);
+    SceneObject& shed = block("Shed", {-40, 0, -40}, {4, 2, 4}, {0.8f, 0.8f, 0.8f, 1});
+    SceneObject& car = block("Car", {-20, 0, 0}, {8, 2, 8}, blue);
+    car.Attach<MapMarker>();
+    SceneObject& van = engine.CreateObject("Van");
+    van.SetTag("Player");
+    // 100 m across 120 pixels, centred on the van at (260, 60): 1.2 pixels a metre, +Z up.
+    Element("Map", {800, 0, 480, 480}).Attach<Minimap>().metresAcross = 100;
+    auto at = [](float x, float z) { return std::pair{260 + static_cast<int>(x * 1.2f), 60 - static_cast<int>(z * 1.2f)}; };
+    auto colourAt = [&](const RenderedFrame& frame, float x, float z) {
+        auto [px, py] = at(x, z);
+        return frame.At(px, py);
+    };
+    engine.RunFrame(1.0f / 60);
+    RenderedFrame first = RenderedFrame::Capture(engine, *renderer);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(Near(colourAt(first, 20, 0), red));
+    EXPECT_TRUE(Near(colourAt(first, -20, 0), blue));
+
+    // The marker is drawn where it is now; the scenery stays as the picture showed it until the
+    // set of what it shows changes.
+    car.transform().SetPosition({-20, 0, 20});
+    house.transform().SetPosition({20, 0, 20});
+    std::vector<Vec3> route{{-30, 0, -30}, {30, 0, -30}};
+    renderer->SetMapLine(route, green, 6);
+    RenderedFrame moved = RenderedFrame::Capture(engine, *renderer, "ui_minimap_markers.png");
+    EXPECT_TRUE(Near(colourAt(moved, -20, 20), blue));
+    EXPECT_FALSE(Near(colourAt(moved, -20, 0), blue));
+    EXPECT_TRUE(Near(colourAt(moved, 20, 0), red)) << "the picture is not drawn again for a moved object";
+    EXPECT_TRUE(Near(colourAt(moved, 0, -30), green)) << "the map line";
+
+    shed.SetActive(false);
+    RenderedFrame redrawn = RenderedFrame::Capture(engine, *renderer);
+    EXPECT_TRUE(Near(colourAt(redrawn, 20, 20), red));
+    EXPECT_FALSE(Near(colourAt(redrawn, 20, 0), red));
 }
 
 TEST_P(UiRender, ASteadyUiFrameAllocatesNothing) {

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightPool.h"
+#include "platform/render/MapMarker.h"
 #include "platform/render/MeshDrawer.h"
 
 namespace {
@@ -27,6 +28,11 @@ Sphere BoundsOf(const MeshChoice& form, const Mat4& world, float scale) {
     if (form.model) return {world.TransformPoint(form.model->boundsCentre), scale * form.model->boundsRadius};
     return BoundsOf(PrimitiveMeshNamed(form.name).value_or(PrimitiveMesh::Box), world, scale);
 }
+bool IsMapMarker(const SceneObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (t->sceneObject().FindComponent<MapMarker>()) return true;
+    return false;
+}
 }  // namespace
 
 Mat4 RenderList::WorldMatrix(const Transform& transform) {
@@ -42,6 +48,7 @@ void RenderList::Collect(Engine& engine, float aspect) {
     items_.clear();
     drawers_.clear();
     visibleCount_ = 0;
+    sceneryKey_ = 0;
     allLightPools_.clear();
     lightPools_.clear();
     Visit(engine.persistentScene());
@@ -147,6 +154,9 @@ void RenderList::Visit(const Scene& scene) {
 }
 
 void RenderList::AddItems(const MeshDrawer& drawer) {
+    bool marker = IsMapMarker(drawer.sceneObject());
+    if (!marker && !drawer.mapOnly)
+        sceneryKey_ = sceneryKey_ * 1099511628211ull + reinterpret_cast<uintptr_t>(&drawer) + 1;
     Mat4 world = WorldMatrix(drawer.sceneObject().transform());
     float scale = 0;
     for (int c = 0; c < 3; ++c)
@@ -160,7 +170,7 @@ void RenderList::AddItems(const MeshDrawer& drawer) {
             form = &drawer.farMesh;
         }
     }
-    AddForm(drawer, *form, world, scale);
+    AddForm(drawer, *form, world, scale, marker);
 }
 
 uint32_t RenderList::FirstMeshOf(const std::shared_ptr<const Model>& model) {
@@ -172,7 +182,7 @@ uint32_t RenderList::FirstMeshOf(const std::shared_ptr<const Model>& model) {
     return it->second;
 }
 
-void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale) {
+void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale, bool marker) {
     const Material* material = drawer.drawnMaterial();
     auto add = [&](uint32_t mesh, const Mat4& matrix, Sphere bounds) {
         DrawItem& item = items_.emplace_back();
@@ -181,6 +191,7 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
         item.normalMatrix = matrix.NormalMatrix();
         item.mirrored = matrix.Determinant3() < 0;
         item.mapOnly = drawer.mapOnly;
+        item.mapMarker = marker;
         item.centre = bounds.centre;
         item.radius = bounds.radius;
         item.color = material ? material->color : Color::White();

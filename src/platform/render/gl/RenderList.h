@@ -37,6 +37,7 @@ struct DrawItem {
     Color emission = Color::Black();  // the material's glow while its "_EMISSION" keyword is on
     bool mirrored = false;  // a negative scale turns the triangles' winding around
     bool mapOnly = false;   // drawn only in the minimap
+    bool mapMarker = false; // over the minimap each frame (its object or a parent has a MapMarker), not in its picture
     Vec3 centre;            // of a sphere round the drawn mesh (a model's parts: round the model), for culling
     float radius = 0;
 };
@@ -77,6 +78,9 @@ public:
     size_t visibleCount() const { return visibleCount_; }
     // An object's share of the screen's height under which it is not drawn.
     static constexpr float kSmallestShare = 0.004f;
+    // Changes when the set of drawers that the minimap's picture of the town shows (those that are
+    // not map markers) changes: an object switched on or off, one added or removed.
+    uint64_t sceneryKey() const { return sceneryKey_; }
 
     // The mesh table: the built-in meshes (numbered as PrimitiveMesh), then the parts of every model
     // drawn so far, model after model in the order they were first seen. Never shrinks.
@@ -94,7 +98,7 @@ private:
     void Visit(const Scene& scene);
     void AddItems(const MeshDrawer& drawer);
     // Items for the drawer's object drawn in `form`.
-    void AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale);
+    void AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale, bool marker);
     uint32_t FirstMeshOf(const std::shared_ptr<const Model>& model);
     float ScreenShare(Vec3 centre, float radius) const;
     void WarnUnknownMesh(const std::string& name);
@@ -117,6 +121,7 @@ private:
     std::vector<const MeshDrawer*> drawers_;
     std::vector<DrawItem> items_;
     size_t visibleCount_ = 0;
+    uint64_t sceneryKey_ = 0;
     float tanHalfFieldOfView_ = 0;
     std::vector<ModelMeshes> models_;
     std::unordered_map<const Model*, uint32_t> firstMesh_;

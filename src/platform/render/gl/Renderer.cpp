@@ -32,6 +32,7 @@ uniform vec3 uTowardSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+uniform float uGlow;  // 1 for the view, 0 for the minimap's daylight picture
 out vec3 vAmbientLit;
 out vec3 vSunLit;
 out float vDepth;
@@ -43,7 +44,7 @@ void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
     vec3 color = aVertexColor.rgb * mix(vec3(1.0), aColor, aVertexColor.a);
-    vAmbientLit = color * mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + aEmission * aVertexColor.a;
+    vAmbientLit = color * mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) + aEmission * (aVertexColor.a * uGlow);
     vSunLit = color * uSunColor * max(dot(n, uTowardSun), 0.0);
     gl_Position = uViewProjection * world;
     // The depth is linear over a triangle, so it interpolates exactly even across the large ground.
@@ -106,6 +107,35 @@ void main() {
 }
 )";
 
+// The minimap: points in the world's X and Z (the picture's unit square placed by uOrigin and uSize,
+// or the line's points as they are), seen from above.
+const char* const kMapVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uViewProjection;
+uniform vec2 uOrigin;
+uniform float uSize;
+out vec2 vPicture;
+void main() {
+    vec2 world = uOrigin + aPosition * uSize;
+    vPicture = aPosition;
+    gl_Position = uViewProjection * vec4(world.x, 0.0, world.y, 1.0);
+}
+)";
+
+const char* const kMapPictureFragmentShader = R"(
+in vec2 vPicture;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vPicture); }
+)";
+
+const char* const kMapLineFragmentShader = R"(
+in vec2 vPicture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
 const char* const kShadowVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in mat4 aModel;
@@ -132,17 +162,26 @@ void Renderer::SceneShader::Build(const std::string& preamble) {
     groundAmbient = program.Uniform("uGroundAmbient");
     haze = program.Uniform("uHaze");
     hazeDensity = program.Uniform("uHazeDensity");
+    glow = program.Uniform("uGlow");
 }
 
 Renderer::Renderer(Engine& engine, Window& window)
     : engine_(engine), window_(window), gl_(window.gl()), shadowedScene_(gl_), plainScene_(gl_), lightPoolShader_(gl_),
-      shadowShader_(gl_) {
+      mapPictureShader_(gl_), mapLineShader_(gl_), shadowShader_(gl_) {
     shadowedScene_.Build(std::string(window.shaderPreamble()) + "#define SHADOWED\n");
     plainScene_.Build(window.shaderPreamble());
     std::string error;
     if (!lightPoolShader_.Build(window.shaderPreamble(), kLightPoolVertexShader, kLightPoolFragmentShader, error) ||
+        !mapPictureShader_.Build(window.shaderPreamble(), kMapVertexShader, kMapPictureFragmentShader, error) ||
+        !mapLineShader_.Build(window.shaderPreamble(), kMapVertexShader, kMapLineFragmentShader, error) ||
         !shadowShader_.Build(window.shaderPreamble(), kShadowVertexShader, kShadowFragmentShader, error))
         throw std::runtime_error("Renderer: " + error);
+    auto mapUniforms = [](const ShaderProgram& shader) {
+        return MapUniforms{shader.Uniform("uViewProjection"), shader.Uniform("uOrigin"), shader.Uniform("uSize"),
+                           shader.Uniform("uPicture"), shader.Uniform("uColor")};
+    };
+    mapPictureUniforms_ = mapUniforms(mapPictureShader_);
+    mapLineUniforms_ = mapUniforms(mapLineShader_);
     lightPoolViewProjection_ = lightPoolShader_.Uniform("uViewProjection");
     lightPoolHazeDensity_ = lightPoolShader_.Uniform("uHazeDensity");
     shadowViewProjection_ = shadowShader_.Uniform("uViewProjection");
@@ -156,6 +195,7 @@ Renderer::Renderer(Engine& engine, Window& window)
         Upload(vertices, std::vector<uint32_t>(data.indices.begin(), data.indices.end()));
     }
     BuildShadowMap();
+    BuildMapPicture();
     engine_.AddHook(*this);
 }
 
@@ -167,6 +207,10 @@ Renderer::~Renderer() {
         gl_.DeleteBuffers(1, &mesh.indexBuffer);
     };
     for (GpuMesh& mesh : meshes_) release(mesh);
+    release(mapSquare_);
+    release(mapLine_);
+    gl_.DeleteFramebuffers(1, &mapFramebuffer_);
+    gl_.DeleteTextures(1, &mapTexture_);
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     gl_.DeleteTextures(1, &shadowTexture_);
@@ -251,7 +295,7 @@ void Renderer::OnRender() {
     gl_.ClearColor(sky.r, sky.g, sky.b, 1);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list_.camera()) DrawScene(list_.viewProjection(), kHazeDensity, false);
+    if (list_.camera()) DrawScene(list_.viewProjection(), Pass::View);
 }
 
 // Points the instance attributes of the bound mesh at the instances from `first` on.
@@ -336,49 +380,172 @@ Mat4 Renderer::ShadowViewProjection(Vec3& centre) const {
     return Mat4::Orthographic(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1, 400) * view;
 }
 
+namespace {
+constexpr float kMapHeight = 150;  // metres above the map's centre: above every building
+// Straight down on `centre`, the world's +Z at the top, `halfX` and `halfZ` metres each way.
+Mat4 TopDown(Vec3 centre, float halfX, float halfZ) {
+    Mat4 view = Mat4::View(centre + Vec3{0, kMapHeight, 0}, Quat::Euler({90, 0, 0}));
+    Mat4 projection;
+    projection.at(0, 0) = 1 / halfX;
+    projection.at(1, 1) = 1 / halfZ;
+    projection.at(2, 2) = -1 / kMapHeight;
+    projection.at(2, 3) = -1;  // depth 0..2 * kMapHeight in front of the eye
+    return projection * view;
+}
+}  // namespace
+
+void Renderer::BuildMapPicture() {
+    gl_.GenTextures(1, &mapTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, mapTexture_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMapPictureSize, kMapPictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    gl_.GenFramebuffers(1, &mapFramebuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, mapFramebuffer_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapTexture_, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The picture's corners as a unit square; the shader places it over the world.
+    const float square[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    gl_.GenVertexArrays(1, &mapSquare_.vertexArray);
+    gl_.BindVertexArray(mapSquare_.vertexArray);
+    gl_.GenBuffers(1, &mapSquare_.vertexBuffer);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, mapSquare_.vertexBuffer);
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof square, square, GL_STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl_.GenVertexArrays(1, &mapLine_.vertexArray);
+    gl_.BindVertexArray(mapLine_.vertexArray);
+    gl_.GenBuffers(1, &mapLine_.vertexBuffer);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, mapLine_.vertexBuffer);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl_.BindVertexArray(0);
+}
+
+// The town seen from straight above into the map's picture, square over everything that is not a
+// marker, in a fixed daylight (no glow, no haze), so the map reads the same by day and by night.
+void Renderer::DrawMapPicture() {
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (const DrawItem& item : list_.items()) {
+        if (item.mapMarker || item.mapOnly) continue;
+        minX = std::min(minX, item.centre.x - item.radius);
+        maxX = std::max(maxX, item.centre.x + item.radius);
+        minZ = std::min(minZ, item.centre.z - item.radius);
+        maxZ = std::max(maxZ, item.centre.z + item.radius);
+    }
+    if (minX > maxX) minX = maxX = minZ = maxZ = 0;
+    mapPictureSize_ = std::max({maxX - minX, maxZ - minZ, 1.0f});
+    mapPictureOrigin_ = {(minX + maxX - mapPictureSize_) / 2, 0, (minZ + maxZ - mapPictureSize_) / 2};
+    Vec3 centre = mapPictureOrigin_ + Vec3{mapPictureSize_ / 2, 0, mapPictureSize_ / 2};
+    GLuint depth = 0;  // only while drawing: 2 MB the rest of the level does not need
+    gl_.GenRenderbuffers(1, &depth);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kMapPictureSize, kMapPictureSize);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, mapFramebuffer_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        gl_.Viewport(0, 0, kMapPictureSize, kMapPictureSize);
+        gl_.ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
+        gl_.DepthMask(GL_TRUE);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawScene(TopDown(centre, mapPictureSize_ / 2, mapPictureSize_ / 2), Pass::MapPicture);
+    } else {
+        Log::Warning("Renderer: no picture for the minimap on this driver");
+    }
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.DeleteRenderbuffers(1, &depth);
+    mapKey_ = list_.sceneryKey();
+    mapDrawn_ = true;
+}
+
+void Renderer::SetMapLine(std::span<const Vec3> points, Color color, float widthMetres) {
+    mapLineColor_ = color;
+    std::vector<float> strip;  // two triangles a segment, in the world's X and Z
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec3 a = points[i], b = points[i + 1];
+        Vec3 along{b.x - a.x, 0, b.z - a.z};
+        if (along.SqrLength() < 1e-8f) continue;
+        along = along.Normalized() * (widthMetres / 2);
+        Vec3 side{-along.z, 0, along.x};
+        // Each end reaches half a width on, so the corners between segments close.
+        Vec3 p0 = a - along - side, p1 = a - along + side, p2 = b + along + side, p3 = b + along - side;
+        strip.insert(strip.end(), {p0.x, p0.z, p1.x, p1.z, p2.x, p2.z, p0.x, p0.z, p2.x, p2.z, p3.x, p3.z});
+    }
+    mapLineVertices_ = static_cast<GLsizei>(strip.size() / 2);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, mapLine_.vertexBuffer);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip.size() * sizeof(float)), strip.data(), GL_STATIC_DRAW);
+}
+
 void Renderer::DrawMap(const Rect& screen, Vec3 centre, float metresAcross) {
-    constexpr float kHeight = 150;  // metres above the centre: above every building
     int width = window_.width(), height = window_.height();
     auto x = static_cast<GLint>(screen.x), y = static_cast<GLint>(static_cast<float>(height) - screen.y - screen.height);
     auto w = static_cast<GLsizei>(screen.width), h = static_cast<GLsizei>(screen.height);
     if (w <= 0 || h <= 0 || metresAcross <= 0) return;
-    // Straight down, the world's +Z at the top of the map.
-    Vec3 eye = centre + Vec3{0, kHeight, 0};
-    Mat4 view = Mat4::View(eye, Quat::Euler({90, 0, 0}));
-    float halfX = metresAcross / 2, halfY = halfX * screen.height / screen.width;
-    Mat4 projection;
-    projection.at(0, 0) = 1 / halfX;
-    projection.at(1, 1) = 1 / halfY;
-    projection.at(2, 2) = -2 / (2 * kHeight);
-    projection.at(2, 3) = -1;  // depth 0..2 * kHeight in front of the eye
+    if (!mapDrawn_ || mapKey_ != list_.sceneryKey()) DrawMapPicture();
+    float halfX = metresAcross / 2, halfZ = halfX * screen.height / screen.width;
+    Mat4 viewProjection = TopDown(centre, halfX, halfZ);
     gl_.Viewport(x, y, w, h);
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.Scissor(x, y, w, h);
-    Color sky = list_.skyColor();
-    gl_.ClearColor(sky.r, sky.g, sky.b, 1);
+    gl_.ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    // The town's picture, then the line over it, then the markers where they are now.
+    gl_.UseProgram(mapPictureShader_.id());
+    gl_.UniformMatrix4fv(mapPictureUniforms_.viewProjection, 1, GL_FALSE, viewProjection.data());
+    gl_.Uniform2f(mapPictureUniforms_.origin, mapPictureOrigin_.x, mapPictureOrigin_.z);
+    gl_.Uniform1f(mapPictureUniforms_.size, mapPictureSize_);
+    gl_.Uniform1i(mapPictureUniforms_.picture, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, mapTexture_);
+    gl_.BindVertexArray(mapSquare_.vertexArray);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 6);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    if (mapLineVertices_ > 0) {
+        gl_.UseProgram(mapLineShader_.id());
+        gl_.UniformMatrix4fv(mapLineUniforms_.viewProjection, 1, GL_FALSE, viewProjection.data());
+        gl_.Uniform2f(mapLineUniforms_.origin, 0, 0);
+        gl_.Uniform1f(mapLineUniforms_.size, 1);
+        gl_.Uniform4f(mapLineUniforms_.color, mapLineColor_.r, mapLineColor_.g, mapLineColor_.b, mapLineColor_.a);
+        gl_.Enable(GL_BLEND);
+        gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl_.BindVertexArray(mapLine_.vertexArray);
+        gl_.DrawArrays(GL_TRIANGLES, 0, mapLineVertices_);
+        gl_.Disable(GL_BLEND);
+    }
+    gl_.BindVertexArray(0);
     mapCentre_ = centre;
-    mapReach_ = std::max(halfX, halfY) * 1.42f;
-    DrawScene(projection * view, 0, true);
+    mapReach_ = std::max(halfX, halfZ) * 1.42f;
+    DrawScene(viewProjection, Pass::MapMarkers);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Viewport(0, 0, width, height);
 }
 
-void Renderer::DrawScene(const Mat4& viewProjection, float hazeDensity, bool map) {
-    if (!map) drawCalls_ = 0;
+void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
+    if (pass == Pass::View) drawCalls_ = 0;
     instances_.clear();
     const auto& items = list_.items();
-    // The view's visible items, or for the map everything under it; then shadow casters near the
-    // shadowed area (culled ones too: they may shade what is seen).
-    if (map) {
+    // The view's visible items, the scenery for the map's picture, or the markers under the map;
+    // then, for the view, the shadow casters near the shadowed area (culled ones too: they may
+    // shade what is seen).
+    if (pass == Pass::View) {
+        Batch(0, list_.visibleCount(), [](const DrawItem&) { return true; }, sceneBatches_);
+    } else if (pass == Pass::MapPicture) {
+        Batch(0, items.size(), [](const DrawItem& item) { return !item.mapMarker && !item.mapOnly; }, sceneBatches_);
+    } else {
         Batch(0, items.size(), [&](const DrawItem& item) {
             Vec3 d = item.centre - mapCentre_;
-            return std::abs(d.x) < mapReach_ + item.radius && std::abs(d.z) < mapReach_ + item.radius;
+            return (item.mapMarker || item.mapOnly) && std::abs(d.x) < mapReach_ + item.radius &&
+                   std::abs(d.z) < mapReach_ + item.radius;
         }, sceneBatches_);
-    } else {
-        Batch(0, list_.visibleCount(), [](const DrawItem&) { return true; }, sceneBatches_);
     }
+    bool map = pass != Pass::View;
     Vec3 shadowCentre;
     Mat4 shadowMatrix = ShadowViewProjection(shadowCentre);
     bool shadows = !map && castShadows && shadowFramebuffer_ != 0 && list_.sunColor().r + list_.sunColor().g + list_.sunColor().b > 0.01f;
@@ -422,14 +589,15 @@ void Renderer::DrawScene(const Mat4& viewProjection, float hazeDensity, bool map
         gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl_.Viewport(0, 0, window_.width(), window_.height());
     }
-    UseSceneShader(shadows ? shadowedScene_ : plainScene_, viewProjection, shadowMatrix, hazeDensity);
+    float hazeDensity = map ? 0 : kHazeDensity;
+    UseSceneShader(shadows ? shadowedScene_ : plainScene_, viewProjection, shadowMatrix, hazeDensity, map);
     DrawBatches(sceneBatches_);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     if (instances_.size() > firstPool) DrawLightPools(viewProjection, firstPool, hazeDensity);
 }
 
 void Renderer::UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, const Mat4& shadowMatrix,
-                              float hazeDensity) {
+                              float hazeDensity, bool mapLight) {
     gl_.UseProgram(shader.program.id());
     gl_.UniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, viewProjection.data());
     if (shader.shadowMap >= 0) {
@@ -438,16 +606,19 @@ void Renderer::UseSceneShader(const SceneShader& shader, const Mat4& viewProject
         gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
         gl_.Uniform1i(shader.shadowMap, 0);
     }
-    Vec3 sun = list_.towardSun();
-    Color sunColor = list_.sunColor();
+    // The map's light: a high sun from the south-west over a day sky, no glow.
+    Vec3 sun = mapLight ? Vec3{-0.3f, 1, -0.4f}.Normalized() : list_.towardSun();
+    Color sunColor = mapLight ? Color{0.75f, 0.75f, 0.72f, 1} : list_.sunColor();
+    Vec3 skyAmbient = mapLight ? Vec3{0.42f, 0.46f, 0.52f} : list_.skyAmbient();
+    Vec3 groundAmbient = mapLight ? Vec3{0.26f, 0.24f, 0.22f} : list_.groundAmbient();
+    Color sky = list_.skyColor();
     gl_.Uniform3f(shader.towardSun, sun.x, sun.y, sun.z);
     gl_.Uniform3f(shader.sunColor, sunColor.r, sunColor.g, sunColor.b);
-    Vec3 skyAmbient = list_.skyAmbient(), groundAmbient = list_.groundAmbient();
-    Color sky = list_.skyColor();
     gl_.Uniform3f(shader.skyAmbient, skyAmbient.x, skyAmbient.y, skyAmbient.z);
     gl_.Uniform3f(shader.groundAmbient, groundAmbient.x, groundAmbient.y, groundAmbient.z);
     gl_.Uniform3f(shader.haze, sky.r, sky.g, sky.b);
     gl_.Uniform1f(shader.hazeDensity, hazeDensity * kLog2E);
+    gl_.Uniform1f(shader.glow, mapLight ? 0.0f : 1.0f);
 }
 
 // Added over what is drawn, without writing depth, a little in front of the ground they lie on.

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class Renderer final : public FrameHook {
 public:
     static constexpr Color kSkyColor = RenderList::kDaySkyColor;  // the sky of a clear day
     static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
+    static constexpr int kMapPictureSize = 1024;  // texels: about 0.6 m each over the town, 4 MB
     static constexpr int kShadowMapSize = 2048;  // 7 cm texels over the shadowed area, 8 MB
     static constexpr float kShadowReach = 70;  // metres from the shadowed area's centre to its edge
 
@@ -42,9 +44,15 @@ public:
     // Draws the game's UI over the scene at the end of the GUI pass, before the screenshot and the
     // swap.
     void SetUiDrawer(std::function<void()> drawUi) { drawUi_ = std::move(drawUi); }
-    // The minimap: the scene seen from straight above `centre`, `metresAcross` wide, north (+Z)
-    // up, into `screen` (pixels from the top-left corner), with the objects drawn only there.
+    // The minimap: the town seen from straight above `centre`, `metresAcross` wide, north (+Z) up,
+    // into `screen` (pixels from the top-left corner). The town comes from a picture drawn once
+    // (kMapPictureSize square over the whole world, again when what it shows changes: a new level,
+    // an object switched on or off); over it the map line, then the map markers (MapMarker: the
+    // van, the traffic, the mission pads) and the objects drawn only there, where they are now.
     void DrawMap(const Rect& screen, Vec3 centre, float metresAcross);
+    // A line on the minimap through `points` (the world's X and Z; a route, say), `widthMetres`
+    // wide, over the town and under the markers, kept until set again; no points: no line.
+    void SetMapLine(std::span<const Vec3> points, Color color, float widthMetres = 4);
     // What the last render pass drew.
     const RenderList& lastFrame() const { return list_; }
     // OpenGL draw calls of the last scene: one per mesh (a built-in or a model's part) and winding,
@@ -55,6 +63,7 @@ public:
     void OnGuiEnd() override;
 
 private:
+    enum class Pass { View, MapPicture, MapMarkers };
     struct GpuMesh {
         GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
@@ -83,7 +92,7 @@ private:
     void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
     void DrawBatches(const std::vector<BatchRange>& batches);
     Mat4 ShadowViewProjection(Vec3& centre) const;
-    void DrawScene(const Mat4& viewProjection, float hazeDensity, bool map);
+    void DrawScene(const Mat4& viewProjection, Pass pass);
     void SaveScreenshot();
 
     Engine& engine_;
@@ -96,12 +105,27 @@ private:
         void Build(const std::string& preamble);
         ShaderProgram program;
         GLint viewProjection = -1, shadowMatrix = -1, shadowMap = -1, towardSun = -1, sunColor = -1, skyAmbient = -1,
-              groundAmbient = -1, haze = -1, hazeDensity = -1;
+              groundAmbient = -1, haze = -1, hazeDensity = -1, glow = -1;
     };
-    void UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, const Mat4& shadowMatrix, float hazeDensity);
+    // The map's passes are lit by a fixed daylight without glow.
+    void UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, const Mat4& shadowMatrix, float hazeDensity,
+                        bool mapLight);
+    void BuildMapPicture();
+    void DrawMapPicture();
     void DrawLightPools(const Mat4& viewProjection, size_t first, float hazeDensity);
     SceneShader shadowedScene_, plainScene_;
-    ShaderProgram lightPoolShader_, shadowShader_;
+    ShaderProgram lightPoolShader_, mapPictureShader_, mapLineShader_, shadowShader_;
+    struct MapUniforms {
+        GLint viewProjection, origin, size, picture, color;
+    } mapPictureUniforms_{}, mapLineUniforms_{};
+    GLuint mapTexture_ = 0, mapFramebuffer_ = 0;
+    bool mapDrawn_ = false;
+    uint64_t mapKey_ = 0;  // RenderList::sceneryKey() when the picture was drawn
+    Vec3 mapPictureOrigin_;  // the world's corner at the picture's first texel
+    float mapPictureSize_ = 1;  // metres across the picture
+    GpuMesh mapSquare_, mapLine_;
+    GLsizei mapLineVertices_ = 0;
+    Color mapLineColor_;
     GLint lightPoolViewProjection_ = -1, lightPoolHazeDensity_ = -1;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
