@@ -147,7 +147,7 @@ int Run(const Options& options) {
     }
     Log::AddSink([&](LogLevel level, std::string_view text) {
         std::string line = std::string("[") + LogLevelName(level) + "] " + std::string(text) + "\n";
-        std::fputs(line.c_str(), level == LogLevel::Info ? stdout : stderr);
+        if (level != LogLevel::Debug) std::fputs(line.c_str(), level == LogLevel::Info ? stdout : stderr);
         if (logFile) logFile << line << std::flush;
     });
 

@@ -14,7 +14,7 @@ void CarRotation::OnFrame() {
     const bool inside = touch.position.x >= 0 && touch.position.x < kDragAreaPixels && touch.position.y >= 0 &&
                         touch.position.y < kDragAreaPixels;
     if (!inside) return;
-    Log::Info("Inside");
+    Log::Debug("Inside");  // every frame of a drag: the log file only
     if (Input::TouchesDown() > 1) return;
     if (touch.phase != TouchPhase::Move || !Car) return;
     // A positive angle turns clockwise seen from above.

@@ -117,6 +117,18 @@ TEST_F(RunnerTest, TheLogShowsTheAdsStartUpAndEverySlotLoading) {
     EXPECT_EQ(offlineText.find("Banner ad loaded."), std::string::npos) << offlineText;
 }
 
+// A finger in the garage's drag corner logs "Inside" on every frame it is down: in the log file,
+// at debug level, and not on the terminal.
+TEST_F(RunnerTest, TheGarageDragIsLoggedAtDebugLevelToTheLogFileOnly) {
+    std::string log = (dir / "log.txt").string();
+    ASSERT_EQ(Run("--network none --frames 400 --tap 40,760@390 --log " + log), 0) << Output();
+    std::ifstream in(log);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("[debug] Inside"), std::string::npos) << text;
+    EXPECT_EQ(Output().find("Inside"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("[info] "), std::string::npos) << "the other lines still reach the terminal";
+}
+
 TEST_F(RunnerTest, ARunThatStartsOfflineLoadsItsAdsOnceTheNetworkComesBack) {
     std::string log = (dir / "log.txt").string();
     ASSERT_EQ(Run("--scene 1 --level 1 --frames 900 --network none --network-at 600:lan --log " + log), 0) << Output();

@@ -1,6 +1,7 @@
-// The engine's debug log: three levels, one process-wide list of sinks.
-// Game code writes through Log::Info/Warning/Error; the app adds a console or file sink,
-// tests add a LogCapture to assert on what was written. Not for per-frame chatter.
+// The engine's debug log: four levels, one process-wide list of sinks.
+// Game code writes through Log::Debug/Info/Warning/Error; the app adds a console or file sink
+// (debug lines go to the log file only), tests add a LogCapture to assert on what was written.
+// Not for per-frame chatter, except at debug level.
 #pragma once
 
 #include <functional>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
@@ -17,6 +18,7 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
