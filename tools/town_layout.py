@@ -12,8 +12,8 @@
 Every drawn thing that stands up carries a collider of its own size. Run from the repository root:
     python3 tools/town_layout.py
 It prints each level's route length and checks the rules the levels keep (pick-ups apart, no pad
-on a traffic lane the van arrives in or on a bend, longer routes as the levels go up)."""
-import heapq
+on a traffic lane the van arrives in or on a bend, longer routes as the levels go up). The street
+plan, routes and scene-data helpers are tools/town/plan.py, the levels tools/town/levels.py."""
 import json
 import math
 import os
@@ -23,36 +23,19 @@ from models import check  # the models' check (the engine's own reader), shapes 
 from models.glb import write_glb
 from models.mesh import Mesh, Model, Node
 from models.palette import PAINT
+from town.levels import SCENE_START, levels, start_pose
+from town.plan import (CURVE_PIECE, CURVE_RADIUS, LANE, PAVEMENT, ROAD,
+                       ROUNDED_CORNERS, SETBACK, TRACK_CENTRE, TRACK_ENTRY, TRACK_RX,
+                       TRACK_RZ, TRACK_STEP, TRACK_WIDTH, TRAFFIC_BLOCKS, WORLD, XS,
+                       ZS, bend_points, corner_arc, material, materials, num, obj,
+                       track_point, traffic_lanes, vec)
 
 random.seed(12)
 
-# ---- The street grid. x grows east, z north, y up; headings in degrees, 0 = north, 90 = east.
-XS = [-140, -70, 0, 70, 140]   # north-south streets
-ZS = [-105, -35, 35, 105, 175]  # east-west streets
-ROAD = 10.0     # carriageway width, two lanes
-LANE = 2.5      # lane centre from the street's axis
-PAVEMENT = 3.0  # each side
-SETBACK = ROAD / 2 + PAVEMENT + 1  # from the axis to a building's front
-# The off-road area west of the town: a dirt track round an ellipse, reached by two dirt roads.
-TRACK_CENTRE, TRACK_RX, TRACK_RZ, TRACK_WIDTH = (-240.0, 35.0), 55.0, 115.0, 9.0
-TRACK_STEP = 15  # degrees between track nodes
-TRACK_ENTRY = 37.5  # the track angles where the two dirt roads meet it (z = -35 and z = 105)
-WORLD = (-335.0, 170.0, -135.0, 205.0)  # min x, max x, min z, max z inside the walls
-# The outer ring's four corners are rounded: arcs of this radius on the street's axis, drawn as
-# short straight pieces, driven by the traffic and the level routes through points on the arc.
-CURVE_RADIUS = 25.0
-CURVE_PIECE = 5  # degrees of arc per drawn piece of road
-CURVE_NODE = 15    # degrees of arc between the points a car or a route steers through
-ROUNDED_CORNERS = [(XS[0], ZS[0]), (XS[-1], ZS[0]), (XS[0], ZS[-1]), (XS[-1], ZS[-1])]
 
 objects = []  # the town's objects, in scene order
-materials = {}
 
-
-def material(name, color, emission=None):
-    materials[name] = {"color": color} if emission is None else {"color": color, "emission": emission}
-    return "materials/%s.json" % name
-
+# ---- The town's materials and drawn objects --------------------------------------------------
 
 GROUND = material("ground", [0.36, 0.52, 0.30, 1])
 ROAD_MAT = material("road", [0.25, 0.25, 0.27, 1])
@@ -74,24 +57,9 @@ WHEEL = material("wheel", [0.1, 0.1, 0.1, 1])
 FACADES = [material("building_a", [0.85, 0.78, 0.68, 1]), material("building_b", [0.72, 0.74, 0.78, 1]),
            material("building_c", [0.80, 0.62, 0.52, 1]), material("building_d", [0.90, 0.86, 0.72, 1]),
            material("building_e", [0.62, 0.68, 0.60, 1]), material("building_f", [0.78, 0.70, 0.80, 1])]
-# Shirts of the passengers P1..P5, the same as their seated figures'.
-SHIRTS = ["materials/passenger.json", material("shirt_red", [0.80, 0.18, 0.16, 1]),
-          material("shirt_green", [0.25, 0.60, 0.30, 1]), material("shirt_orange", [0.95, 0.55, 0.15, 1]),
-          material("shirt_white", [0.92, 0.92, 0.90, 1])]
-PAVEMENT_TOP = 0.03  # the pavements' drawn height, where the waiting passengers stand
-PAD_TOP = 0.08       # the pick-up and drop pads' markers, just over the road
 CAR_PAINTS = [material("car_red", [0.75, 0.12, 0.10, 1]), material("car_blue", [0.15, 0.30, 0.70, 1]),
               material("car_white", [0.90, 0.90, 0.88, 1]), material("car_green", [0.20, 0.50, 0.30, 1]),
               material("car_grey", [0.45, 0.46, 0.48, 1]), material("car_orange", [0.90, 0.50, 0.10, 1])]
-
-
-def num(v):
-    s = ("%.3f" % v).rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
-
-
-def vec(v):
-    return [float(num(c)) for c in v]
 
 
 def drawn(mesh, mat, far=None, far_share=None):
@@ -102,21 +70,6 @@ def drawn(mesh, mat, far=None, far_share=None):
     if far_share:
         d["farShare"] = far_share
     return d
-
-
-def obj(name, position, scale=None, rotation=None, components=None, children=None, active=None):
-    o = {"name": name, "position": vec(position)}
-    if rotation is not None and any(abs(r) > 1e-6 for r in rotation):
-        o["rotation"] = vec(rotation)
-    if scale is not None:
-        o["scale"] = vec(scale)
-    if active is not None:
-        o["active"] = active
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def solid_box(name, centre, size, mat, yaw=0, mesh="box"):
@@ -130,17 +83,6 @@ def flat(name, centre, size_x, size_z, mat, y, yaw=0):
 
 
 # ---- Streets -------------------------------------------------------------------------------
-
-def corner_arc(corner):
-    """The arc that rounds an outer corner: its centre, inside the corner block, the angle (radians,
-    x = cos, z = sin) where it leaves the north-south street, and its signed sweep (a quarter turn)
-    to where it meets the east-west one."""
-    cx, cz = corner
-    sx = 1 if cx == XS[0] else -1
-    sz = 1 if cz == ZS[0] else -1
-    centre = (cx + sx * CURVE_RADIUS, cz + sz * CURVE_RADIUS)
-    return centre, math.atan2(0, -sx), math.copysign(math.pi / 2, sx * sz)
-
 
 def arc_pieces(name, corner, width, mat, y):
     """A band of the given width along a rounded corner, in pieces whose outer corners meet: no gaps
@@ -325,15 +267,6 @@ def painted(part, paint):
     return {part: {"components": {"MeshDrawer": {"material": paint}}}}
 
 
-def dressed(k):
-    """Passenger P(k+1): the shirt and the look of the seated figure it becomes (Van.prefab.json's
-    Seat1..Seat5: the second and fourth look the other way)."""
-    drawer = {"material": SHIRTS[k % len(SHIRTS)]}
-    if k % 2 == 1:
-        drawer["mesh"] = "models/person_b.glb"
-    return {".": {"components": {"MeshDrawer": drawer}}}
-
-
 def tree(name, x, z, size=1.0):
     return prefab("Tree", name, (x, 0, z), scale=size)
 
@@ -452,11 +385,6 @@ def lamp(name, x, z, yaw):
 
 # ---- Off-road area and the edges of the world --------------------------------------------
 
-def track_point(angle):
-    a = math.radians(angle)
-    return (TRACK_CENTRE[0] + TRACK_RX * math.cos(a), TRACK_CENTRE[1] + TRACK_RZ * math.sin(a))
-
-
 def strip(name, a, b, width, mat, y):
     (ax, az), (bx, bz) = a, b
     length = math.hypot(bx - ax, bz - az)
@@ -498,9 +426,7 @@ def offroad():
 
 # ---- Traffic: one-way loops clockwise round some blocks, in the lane next to the block ------
 
-TRAFFIC_BLOCKS = [(3, 1), (0, 2), (1, 0), (3, 3)]
 CARS_PER_LOOP = [8, 8, 7, 7]
-traffic_lanes = []  # (axis, fixed coordinate, from, to, heading) of every traffic lane, for the level checks
 
 
 def loop_nodes(i, j):
@@ -593,339 +519,7 @@ def sun():
          "nightlights": night_lights}]))
 
 
-# ---- Levels ---------------------------------------------------------------------------------
-
-def grid(i, j):
-    return ("g", i, j)
-
-
-def track(k):
-    return ("t", k)
-
-
-def node_position(n):
-    if n[0] == "g":
-        return (XS[n[1]], ZS[n[2]])
-    return track_point(TRACK_ENTRY - TRACK_STEP * n[1])
-
-
-def street_graph():
-    edges = {}
-
-    def link(a, b):
-        edges.setdefault(a, []).append(b)
-        edges.setdefault(b, []).append(a)
-
-    for i in range(len(XS)):
-        for j in range(len(ZS)):
-            if i + 1 < len(XS):
-                link(grid(i, j), grid(i + 1, j))
-            if j + 1 < len(ZS):
-                link(grid(i, j), grid(i, j + 1))
-    count = int(360 / TRACK_STEP)
-    for k in range(count):
-        link(track(k), track((k + 1) % count))
-    # The dirt roads: z = -35 meets the track at -37.5 degrees, z = 105 at +37.5 (node 0).
-    link(grid(0, 1), track(int(2 * TRACK_ENTRY / TRACK_STEP)))
-    link(grid(0, 3), track(0))
-    return edges
-
-
-GRAPH = street_graph()
-
-
-def heading(a, b):
-    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
-
-
-def right_of(h):
-    return (math.cos(math.radians(h)), -math.sin(math.radians(h)))
-
-
-def shortest(start_from, start_node, goal_edge, blocked):
-    """Cheapest walk from start_node (arrived from start_from: no turning back) to the point on
-    goal_edge, entering it from either end. Turns cost a little, so routes keep straight."""
-    best = {}
-    queue = [(0.0, 0, start_node, start_from, [start_from, start_node])]
-    counter = 1
-    while queue:
-        cost, _, node, came, path = heapq.heappop(queue)
-        if (node, came) in best:
-            continue
-        best[(node, came)] = cost
-        a, b = goal_edge
-        if node in (a, b) and came != (b if node == a else a):
-            return path
-        for nxt in GRAPH[node]:
-            if nxt == came or frozenset((node, nxt)) in blocked:
-                continue
-            turn = abs((heading(node_position(came), node_position(node)) -
-                        heading(node_position(node), node_position(nxt)) + 180) % 360 - 180)
-            step = math.dist(node_position(node), node_position(nxt)) + (8 if turn > 30 else 0)
-            heapq.heappush(queue, (cost + step, counter, nxt, node, path + [nxt]))
-            counter += 1
-    raise SystemExit("no route to %s" % (goal_edge,))
-
-
-def point_on(edge, fraction):
-    (ax, az), (bx, bz) = node_position(edge[0]), node_position(edge[1])
-    return (ax + (bx - ax) * fraction, az + (bz - az) * fraction)
-
-
-def bend_points(p, n, q, lane):
-    """Points round the rounded corner n, coming from p and going on to q, `lane` metres right of the
-    street's axis: from where the bend leaves the street from p to where it meets the one to q."""
-    centre = corner_arc(n)[0]
-
-    def lane_point(towards, h):
-        d = math.dist(n, towards)
-        r = right_of(h)
-        return (n[0] + (towards[0] - n[0]) / d * CURVE_RADIUS + r[0] * lane,
-                n[1] + (towards[1] - n[1]) / d * CURVE_RADIUS + r[1] * lane)
-
-    a = lane_point(p, heading(p, n))
-    b = lane_point(q, heading(n, q))
-    radius = math.dist(centre, a)
-    start = math.atan2(a[1] - centre[1], a[0] - centre[0])
-    sweep = (math.atan2(b[1] - centre[1], b[0] - centre[0]) - start + math.pi) % (2 * math.pi) - math.pi
-    count = int(round(abs(math.degrees(sweep)) / CURVE_NODE))
-    angles = [start + sweep * k / count for k in range(count + 1)]
-    return [(centre[0] + radius * math.cos(a), centre[1] + radius * math.sin(a)) for a in angles]
-
-
-def lane_waypoints(path, lane=LANE):
-    """Waypoints in the right-hand lane through the nodes of `path` (the first and last left out);
-    round a rounded corner, the points of its bend."""
-    points = []
-    for prev, node, nxt in zip(path, path[1:], path[2:]):
-        p, n, q = node_position(prev), node_position(node), node_position(nxt)
-        if n in ROUNDED_CORNERS and node[0] == "g":
-            points += bend_points(p, n, q, lane)
-            continue
-        h_in, h_out = heading(p, n), heading(n, q)
-        r_in, r_out = right_of(h_in), right_of(h_out)
-        turn = abs((h_in - h_out + 180) % 360 - 180)
-        if turn < 30:
-            points.append((n[0] + r_in[0] * lane, n[1] + r_in[1] * lane))
-        else:
-            points.append((n[0] + (r_in[0] + r_out[0]) * lane, n[1] + (r_in[1] + r_out[1]) * lane))
-    return points
-
-
-# Start points: (edge from, edge to, fraction of the way) heading toward `to`.
-SCENE_START = (grid(2, 1), grid(2, 2), 0.5)  # where the scene puts the van
-START_POINTS = {1: (grid(3, 0), grid(3, 1), 0.3), 2: (grid(1, 3), grid(1, 2), 0.3), 3: (grid(4, 2), grid(3, 2), 0.3),
-                4: (grid(0, 1), track(5), 0.25), 5: (grid(1, 0), grid(2, 0), 0.3)}
-LEVEL_START = {1: None, 2: None, 3: None, 4: 1, 5: 2, 6: 3, 7: 3, 8: 3, 9: 4, 10: 5, 11: None, 12: None, 13: 3, 14: 3,
-               15: 4}
-
-# level: pick-up edge and fraction, drop edge and fraction, passengers, shortcut closed by barriers
-LEVELS = {
-    1: ((grid(2, 2), grid(2, 3), 0.5), (grid(2, 3), grid(3, 3), 0.5), 3, (grid(2, 3), grid(2, 4))),
-    2: ((grid(2, 2), grid(1, 2), 0.5), (grid(1, 3), grid(1, 4), 0.5), 3, (grid(2, 2), grid(2, 3))),
-    3: ((grid(2, 2), grid(3, 2), 0.5), (grid(4, 3), grid(4, 4), 0.55), 2, (grid(3, 2), grid(3, 3))),
-    4: ((grid(3, 1), grid(4, 1), 0.5), (grid(4, 2), grid(4, 3), 0.5), 3, (grid(3, 1), grid(2, 1))),
-    5: ((grid(1, 1), grid(0, 1), 0.5), (grid(1, 0), grid(2, 0), 0.6), 1, (grid(0, 1), grid(0, 0))),
-    6: ((grid(3, 2), grid(3, 3), 0.5), (grid(1, 3), grid(2, 3), 0.5), 1, (grid(3, 2), grid(2, 2))),
-    7: ((grid(1, 1), grid(1, 2), 0.5), (grid(0, 0), grid(1, 0), 0.5), 2, (grid(2, 2), grid(2, 1))),
-    8: ((grid(1, 4), grid(2, 4), 0.5), (grid(2, 3), grid(3, 3), 0.4), 2, (grid(2, 3), grid(2, 4))),
-    9: ((track(12), track(13), 0.5), (track(20), track(21), 0.5), 2, (track(4), track(5))),
-    10: ((grid(3, 0), grid(4, 0), 0.5), (grid(4, 1), grid(4, 2), 0.5), 1, (grid(3, 0), grid(3, 1))),
-    11: ((grid(0, 0), grid(1, 0), 0.55), (track(8), track(9), 0.5), 2, (grid(1, 1), grid(0, 1))),
-    12: ((grid(0, 4), grid(1, 4), 0.5), (grid(0, 1), grid(0, 2), 0.5), 2, (grid(2, 3), grid(2, 4))),
-    13: ((grid(2, 3), grid(2, 4), 0.5), (grid(1, 3), grid(1, 4), 0.5), 2, (grid(2, 2), grid(2, 3))),
-    14: ((grid(0, 3), grid(0, 4), 0.5), (track(1), track(2), 0.5), 2, (grid(1, 3), grid(2, 3))),
-    15: ((track(14), track(15), 0.5), (grid(0, 2), grid(1, 2), 0.5), 3, (grid(0, 1), grid(1, 1))),
-}
-
-
-def start_pose(start):
-    a, b, f = start
-    p = point_on((a, b), f)
-    h = heading(node_position(a), node_position(b))
-    r = right_of(h)
-    return (p[0] + r[0] * LANE, p[1] + r[1] * LANE), h
-
-
-def level_route(n):
-    pick_spec, drop_spec, count, shortcut = LEVELS[n]
-    start = START_POINTS[LEVEL_START[n]] if LEVEL_START[n] else SCENE_START
-    blocked = {frozenset(shortcut)}
-    pick_edge, drop_edge = (pick_spec[0], pick_spec[1]), (drop_spec[0], drop_spec[1])
-    to_pick = shortest(start[0], start[1], pick_edge, blocked)
-    # Arrived at the pick-up from the end the route reached: drive on through the edge's far end.
-    arrived_from = to_pick[-1]
-    far_end = pick_edge[1] if arrived_from == pick_edge[0] else pick_edge[0]
-    to_drop = shortest(arrived_from, far_end, drop_edge, blocked)
-    return start, to_pick, far_end, to_drop
-
-
-def length_of(points):
-    return sum(math.dist(a, b) for a, b in zip(points, points[1:]))
-
-
-def waypoint_objects(name, points):
-    return obj(name, (0, 0, 0), children=[obj("W%d" % k, (x, 0, z)) for k, (x, z) in enumerate(points)])
-
-
-def barrier_row(edge, name_from=1):
-    """Fatal barriers across a street (each one's length across), kerb to kerb and over the pavements:
-    the shortcut is shut."""
-    a, b = node_position(edge[0]), node_position(edge[1])
-    m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-    h = heading(a, b)
-    r = right_of(h)
-    out = []
-    for k, off in enumerate((-6.6, -3.3, 0, 3.3, 6.6)):
-        out.append({"prefab": "Barrier", "name": "Barrier%d" % (name_from + k),
-                    "position": vec((m[0] + r[0] * off, 0, m[1] + r[1] * off)), "rotation": vec((0, h, 0))})
-    return out
-
-
-def lane_of(point, h):
-    r = right_of(h)
-    return (point[0] + r[0] * LANE, point[1] + r[1] * LANE)
-
-
-def on_traffic_lane(point, h):
-    """True when a van arriving at `point` heading `h` would stand in a traffic loop's lane going its way."""
-    x, z = lane_of(point, h)
-    for axis, fixed, lo, hi, lane_heading in traffic_lanes:
-        along = x if axis == "z" else z
-        across = z if axis == "z" else x
-        if abs(across - fixed) < 1 and lo - 1 <= along <= hi + 1 and abs(((h - lane_heading) + 180) % 360 - 180) < 30:
-            return True
-    return False
-
-
-def traffic_edges():
-    sides = set()
-    for i, j in TRAFFIC_BLOCKS:
-        for a, b in (((i, j), (i + 1, j)), ((i, j + 1), (i + 1, j + 1)), ((i, j), (i, j + 1)), ((i + 1, j), (i + 1, j + 1))):
-            sides.add(frozenset((grid(*a), grid(*b))))
-    return sides
-
-
-PAD_HALF = 5  # half the side of a pick-up or drop pad
-
-# ---- What the player is told: the places of a level's stops, and its par times -------------
-
-STREET_NAMES = {("x", XS[0]): "West Road", ("x", XS[1]): "Mill Street", ("x", XS[2]): "High Street",
-                ("x", XS[3]): "Church Street", ("x", XS[4]): "East Road",
-                ("z", ZS[0]): "South Road", ("z", ZS[1]): "Station Road", ("z", ZS[2]): "Market Street",
-                ("z", ZS[3]): "Park Lane", ("z", ZS[4]): "North Road"}
-PARKS = {(1, 2), (2, 0)}  # the blocks of blocks() without buildings
-CAR_PARK = (0, 1)
-# The par rule: the time the passengers take to board (measured: 11 s for any number of them,
-# as they walk at once), an allowance for pulling away and stopping, and the level's route at a
-# steady speed. The autopilot drives carefully (36 km/h on the straight, slower into turns and near
-# the stops, a stop for anything close ahead) and lands between the two: three stars take a
-# driver who keeps the speed up through the town and stops on the pad the first time.
-BOARDING_SECONDS = 11
-PAR_THREE = (2, 11.0)  # seconds for pulling away and stopping, metres a second over the route (40 km/h)
-PAR_TWO = (10, 7.0)    # (25 km/h)
-
-
-def par(length, rule):
-    allowance, speed = rule
-    return round(BOARDING_SECONDS + allowance + length / speed)
-
-
-def place_of(edge):
-    """How the player is told where a stop on `edge` is: by the park or car park beside it, on the
-    dirt track, or on its street."""
-    a, b = edge
-    if a[0] == "t" or b[0] == "t":
-        return "on the dirt track"
-    (i1, j1), (i2, j2) = a[1:], b[1:]
-    if i1 == i2:
-        beside = {(i1 - 1, min(j1, j2)), (i1, min(j1, j2))}
-        street = STREET_NAMES[("x", XS[i1])]
-    else:
-        beside = {(min(i1, i2), j1 - 1), (min(i1, i2), j1)}
-        street = STREET_NAMES[("z", ZS[j1])]
-    if beside & PARKS:
-        return "by the park"
-    if CAR_PARK in beside:
-        return "at the car park"
-    return "on " + street
-
-
-def destination(place):
-    """"on Park Lane" as a place to go to: "to Park Lane"; "by the park": "to the park"."""
-    return "to " + place.split(" ", 1)[1]
-
-
-def level_goal(n, count, pick_edge, drop_edge, length):
-    people = "1 passenger" if count == 1 else "%d passengers" % count
-    return {"name": "Level%d" % n, "components": [{
-        "type": "LevelGoal", "level": n,
-        "goal": "pick up %s %s, take them %s" % (people, place_of(pick_edge), destination(place_of(drop_edge))
-                                                  if place_of(drop_edge) != place_of(pick_edge) else "further along it"),
-        "parThreeStars": par(length, PAR_THREE), "parTwoStars": par(length, PAR_TWO)}]}
-
-
-def levels():
-    groups, lengths, picks, goals = [], {}, {}, []
-    for n, plan in LEVELS.items():
-        if frozenset(plan[3]) in traffic_edges():
-            raise SystemExit("level %d: its barriers would close a traffic loop" % n)
-    for n in range(1, 16):
-        pick_spec, drop_spec, count, shortcut = LEVELS[n]
-        start, to_pick, far_end, to_drop = level_route(n)
-        (sx, sz), _ = start_pose(start)
-        pick = point_on((pick_spec[0], pick_spec[1]), pick_spec[2])
-        drop = point_on((drop_spec[0], drop_spec[1]), drop_spec[2])
-        pick_far = far_end
-        drop_far = drop_spec[1] if to_drop[-1] == drop_spec[0] else drop_spec[0]
-        first_leg = [(sx, sz)] + lane_waypoints(to_pick + [pick_far]) + [pick]
-        second_leg = [pick] + lane_waypoints(to_drop + [drop_far]) + [drop]
-        lengths[n] = length_of(first_leg) + length_of(second_leg)
-        goals.append(level_goal(n, count, (pick_spec[0], pick_spec[1]), (drop_spec[0], drop_spec[1]), lengths[n]))
-        picks[n] = pick
-        arrive_heading = heading(first_leg[-2], pick)
-        drop_heading = heading(second_leg[-2], drop)
-        for what, point, h in (("pick-up", pick, arrive_heading), ("drop", drop, drop_heading)):
-            if on_traffic_lane(point, h):
-                raise SystemExit("level %d: the %s point stands in a traffic lane the van arrives in" % (n, what))
-            if any(math.dist(point, c) < CURVE_RADIUS + PAD_HALF for c in ROUNDED_CORNERS):
-                raise SystemExit("level %d: the %s point stands on a bend" % (n, what))
-        # Passengers wait on the pavement to the van's right.
-        r = right_of(arrive_heading)
-        f = (math.sin(math.radians(arrive_heading)), math.cos(math.radians(arrive_heading)))
-        passengers = []
-        for k in range(count):
-            along = (k - (count - 1) / 2) * 1.6
-            px, pz = pick[0] + r[0] * 7 + f[0] * along, pick[1] + r[1] * 7 + f[1] * along
-            passengers.append({"prefab": "WaitingPassenger", "name": "P%d" % (k + 1),
-                               "position": vec((px, PAVEMENT_TOP, pz)), "rotation": vec((0, arrive_heading - 90, 0)),
-                               "overrides": dressed(k)})
-        groups.append({"name": "Lev%d" % n, "children": [
-            {"name": "Points", "components": [{"type": "PointsActive"}], "children": [
-                {"prefab": "PickUpPoint", "position": vec((pick[0], PAD_TOP, pick[1])), "rotation": vec((0, arrive_heading, 0)),
-                 "overrides": {".": {"components": {"VanDetection": {"PassangerParent": "Lev%d/Passengers" % n}}}}},
-                {"prefab": "DropPoint", "position": vec((drop[0], PAD_TOP, drop[1])), "rotation": vec((0, drop_heading, 0))}]},
-            {"name": "Passengers", "components": [{"type": "PickUpCompleted"}], "children": passengers},
-            {"name": "Obstacles", "children": barrier_row(shortcut)},
-            {"name": "Route", "children": [waypoint_objects("ToPickUp", first_leg[1:]),
-                                           waypoint_objects("ToDrop", second_leg[1:])]}]})
-    for a in range(1, 16):
-        for b in range(a + 1, 16):
-            if math.dist(picks[a], picks[b]) < 20:
-                raise SystemExit("levels %d and %d have their pick-ups %.0f m apart" % (a, b, math.dist(picks[a], picks[b])))
-    if lengths[15] < 2 * lengths[1]:
-        raise SystemExit("level 15's route is not twice level 1's")
-    for n, goal in zip(range(1, 16), goals):
-        pars = goal["components"][0]
-        print("level %2d: route %4.0f m, par %3d s for three stars, %3d s for two" %
-              (n, lengths[n], pars["parThreeStars"], pars["parTwoStars"]))
-    starts = []
-    for k in range(1, 6):
-        (x, z), h = start_pose(START_POINTS[k])
-        starts.append({"name": "startPoint%d" % k, "position": vec((x, 0.2, z)), "rotation": vec((0, h % 360, 0))})
-    return ({"object": {"name": "Levels", "children": groups + [{"name": "StartPoints", "children": starts}]}},
-            {"object": {"name": "LevelGoals", "children": goals}})
-
+# ---- Writing the prefabs ---------------------------------------------------------------------
 
 def write_json(path, comment, data):
     with open(path, "w") as out:
