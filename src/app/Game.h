@@ -22,7 +22,7 @@
 #include "platform/sdk/ads/AdsSdk.h"
 #include "platform/sdk/ads/ExecutorFrameHook.h"
 #include "platform/sdk/services/AppServices.h"
-#include "platform/ui/RecordingGui.h"
+#include "platform/ui/ScreenGui.h"
 #include "platform/ui/UiSystem.h"
 
 class SdkClockFollower;
@@ -59,7 +59,8 @@ public:
     OsServices& os() { return *os_; }
     AdsSdk& ads() { return *ads_; }
     AppServices& appServices() { return *appServices_; }
-    RecordingGui& gui() { return gui_; }
+    // The immediate-mode GUI: what it draws goes over the retained UI, and is recorded.
+    ScreenGui& gui() { return gui_; }
     // The retained UI: layout, touches and what it draws.
     UiSystem& ui() { return ui_; }
     // The ads SDK's banners and full-screen ads as the screen shows them.
@@ -99,7 +100,7 @@ private:
     std::unique_ptr<AppServices> appServices_;
     std::unique_ptr<SdkClockFollower> sdkClock_;
     std::unique_ptr<ExecutorFrameHook> sdkQueue_;  // after the clock: what it made due runs this frame
-    RecordingGui gui_{engine_};
+    ScreenGui gui_{engine_};
     std::unique_ptr<AdOverlay> adOverlay_;
     std::unique_ptr<SceneReader> scenes_;
     float backgroundSeconds_ = 0;  // real time spent in the background, not yet given to a frame

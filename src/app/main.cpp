@@ -23,7 +23,6 @@
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/UiRenderer.h"
-#include "platform/ui/ScreenGui.h"
 #include "platform/render/gl/Window.h"
 #include "state/Progress.h"
 
@@ -193,21 +192,19 @@ int Run(const Options& options) {
 
     // Declared after the game, so these frame hooks leave the engine before it goes.
     std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<ScreenGui> screenGui;
     std::unique_ptr<UiRenderer> uiRenderer;
     std::unique_ptr<SdlInput> sdlInput;
     if (window) {
         try {
             renderer = std::make_unique<Renderer>(game->engine(), *window);
             uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(game->files().Read("fonts/DejaVuSans-Bold.ttf")));
-            screenGui = std::make_unique<ScreenGui>(game->engine());
             uiRenderer->SetMapDrawer([&](const Rect& screen, Vec3 centre, float metres) {
                 renderer->DrawMap(screen, centre, metres);
             });
             // Over the scene: the retained UI, then what the GUI pass drew, then the ads on top.
             renderer->SetUiDrawer([&] {
                 uiRenderer->Draw(game->ui().drawList());
-                uiRenderer->Draw(screenGui->drawList());
+                uiRenderer->Draw(game->gui().drawList());
                 uiRenderer->Draw(game->adOverlay().drawList());
             });
         } catch (const std::runtime_error& e) {

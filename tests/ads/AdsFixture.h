@@ -27,7 +27,7 @@
 #include "platform/sdk/ads/AdsSdk.h"
 #include "platform/sdk/ads/ExecutorFrameHook.h"
 #include "platform/sdk/services/AppServices.h"
-#include "platform/ui/RecordingGui.h"
+#include "platform/ui/ScreenGui.h"
 #include "platform/ui/TextureFile.h"
 
 inline AdsSdkSettings FixedLatencies() {
@@ -108,7 +108,7 @@ public:
     LogCapture log;
     Engine engine;
     ExecutorFrameHook drain{engine, ads.executor()};
-    RecordingGui gui{engine};
+    ScreenGui gui{engine};
 
 private:
     double pendingMs_ = 0;

@@ -141,7 +141,7 @@ TEST_F(BannerTest, BackgroundsAreDrawnFromTheLoadedSizeAndTheMarginsAtTheirAncho
     os.SetScreenSize(1081, 800);
     AdsController& controller = StartedController();  // banner at the top, 320 x 50
     Frame();
-    auto drawn = gui.DrawsOf(RecordingGui::Kind::Texture);
+    auto drawn = gui.DrawsOf(ScreenGui::Kind::Texture);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].rect, (Rect{365, 0, 350, 65}));
     EXPECT_EQ(drawn[0].texture, controller.tex.get());
@@ -150,7 +150,7 @@ TEST_F(BannerTest, BackgroundsAreDrawnFromTheLoadedSizeAndTheMarginsAtTheirAncho
     controller._NativeBannerPostions = AdPosition::BottomRight;
     controller.showNativeAdBG = true;
     Frame();
-    drawn = gui.DrawsOf(RecordingGui::Kind::Texture);
+    drawn = gui.DrawsOf(ScreenGui::Kind::Texture);
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[1].rect, (Rect{1081 - 300 - 30, 800 - 250 - 15, 330, 265}));
 
@@ -174,7 +174,7 @@ TEST_F(BannerTest, EveryEdgeAndCornerAnchorPlacesTheBackgroundAsItsRowSays) {
     for (const AnchorCase& c : cases) {
         controller._BannerPostions = c.position;
         Frame();
-        auto drawn = gui.DrawsOf(RecordingGui::Kind::Texture);
+        auto drawn = gui.DrawsOf(ScreenGui::Kind::Texture);
         ASSERT_EQ(drawn.size(), 1u) << static_cast<int>(c.position);
         EXPECT_EQ(drawn[0].rect, c.rect) << static_cast<int>(c.position);
     }

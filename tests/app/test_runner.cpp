@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <sstream>
 
 #include "RunnerFixture.h"
@@ -324,6 +325,22 @@ TEST_F(RunnerTest, TheAutopilotReachesAnOpenLevelThroughTheScreensAndStopsAtALoc
     EXPECT_EQ(Run("--autopilot --level 7"), 3) << Output();
     EXPECT_NE(Output().find("Autopilot: level 7 is locked"), std::string::npos) << Output();
     EXPECT_EQ(Output().find("Autopilot: driving level"), std::string::npos) << Output();
+}
+
+TEST_F(RunnerTest, AHeadlessTapPressesALegacyLevelMenuButton) {
+    {
+        SqlitePreferences store((dir / "prefs.sqlite").string());
+        store.SetInt("Level3", 3);
+    }
+    // Level 3's button stands at (670, 130), 200 x 160, in the menu's 1280 x 800 layout.
+    ASSERT_EQ(Run("--scene LevelMenu --frames 6 --tap 770,210@2 --dump " + (dir / "d.json").string()), 0) << Output();
+    std::ifstream in(dir / "d.json");
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["scene"], "scene2");
+    std::map<std::string, bool> shown;
+    for (auto& o : dump["objects"]) shown[o["path"]] = o["activeInTree"];
+    EXPECT_TRUE(shown.at("Levels/Lev3"));
+    EXPECT_FALSE(shown.at("Levels/Lev1"));
 }
 
 TEST_F(RunnerTest, PaintingTheVanInTheGaragePaintsTheDrivingVan) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Kind = RecordingGui::Kind;
+using Kind = ScreenGui::Kind;
 
 class LegacyMenu : public GameFixture {
 protected:
@@ -19,6 +19,16 @@ protected:
     void Open() {
         ASSERT_TRUE(game.LoadScene("LevelMenu"));
         Frames(1);
+    }
+    // A finger's tap at screen pixels from the top-left: down in one frame, lifted in the next.
+    void Tap(float x, float y) {
+        Touch touch;
+        touch.position = {x, static_cast<float>(os().screenHeight()) - y, 0};
+        touch.phase = TouchPhase::Down;
+        game.input().AddTouch(touch);
+        Frames(1);
+        touch.phase = TouchPhase::Up;
+        game.input().AddTouch(touch);
     }
 };
 
@@ -35,7 +45,7 @@ TEST_F(LegacyMenu, OpenLevelsShowButtonsLockedOnesLockBoxesAndThirteenOnIsNeverO
     for (int k = 6; k <= 12; ++k) EXPECT_EQ(boxes[k - 5].rect, menu().lockR[k - 1]) << k;
 
     const Rect three = menu().buttonR[2];
-    game.gui().ClickAt(three.x + 5, three.y + 5);
+    Tap(three.x + 5, three.y + 5);
     Frames(1);
     EXPECT_EQ(LevelsGUI::levelNumber, 3);
     EXPECT_EQ(game.engine().activeScene().name(), "scene2");

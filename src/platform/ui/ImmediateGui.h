@@ -11,8 +11,7 @@
 //
 // Boxes, buttons and labels take an optional style (GuiStyle.h: background picture, text colour
 // per state, font size, alignment); without one they draw in the default look.
-// A backend (RecordingGui for tests and headless runs, ScreenGui in a window) draws at the screen
-// rectangles it is given.
+// The backend (ScreenGui, in a window and headless alike) draws at the screen rectangles it is given.
 #pragma once
 
 #include <string_view>

@@ -15,7 +15,8 @@ ScreenGui::~ScreenGui() {
 
 void ScreenGui::OnGuiBegin() {
     ImmediateGui::OnGuiBegin();
-    draws_.Clear();
+    drawList_.Clear();
+    draws_.clear();
     for (Finger& f : fingers_)
         if (f.lifted) f = {};
     const auto* state = engine_.service<InputState>();
@@ -43,6 +44,13 @@ void ScreenGui::OnGuiBegin() {
     }
 }
 
+std::vector<ScreenGui::Draw> ScreenGui::DrawsOf(Kind kind) const {
+    std::vector<Draw> found;
+    for (const Draw& d : draws_)
+        if (d.kind == kind) found.push_back(d);
+    return found;
+}
+
 float ScreenGui::FontSize(const GuiStyle* style) const {
     float size = style && style->fontSize > 0 ? style->fontSize : GuiStyle::kDefaultFontSize;
     return size * matrix().scaleY;
@@ -54,26 +62,29 @@ void ScreenGui::Panel(const Rect& screen, std::string_view text, const GuiStyle*
         UiDraw d;
         d.rect = screen;
         d.texture = state->background.get();
-        draws_.Quad(d);
+        drawList_.Quad(d);
     } else if (!style) {
-        draws_.Fill(screen, active ? kDefaultActiveBox : kDefaultBox);
+        drawList_.Fill(screen, active ? kDefaultActiveBox : kDefaultBox);
     }
     Color textColor = style ? (active ? style->active.textColor : style->normal.textColor) : Color::White();
-    draws_.Text(screen, text, FontSize(style), textColor, style ? style->alignment : TextAlign::Centre);
+    drawList_.Text(screen, text, FontSize(style), textColor, style ? style->alignment : TextAlign::Centre);
 }
 
 void ScreenGui::DrawBox(const Rect& screen, std::string_view text, const GuiStyle* style) {
+    draws_.push_back({Kind::Box, screen, std::string(text), nullptr, style, {}});
     Panel(screen, text, style, false);
 }
 
 void ScreenGui::DrawTextureAt(const Rect& screen, const Texture& texture) {
+    draws_.push_back({Kind::Texture, screen, {}, &texture, nullptr, {}});
     UiDraw d;
     d.rect = screen;
     d.texture = &texture;
-    draws_.Quad(d);
+    drawList_.Quad(d);
 }
 
 bool ScreenGui::DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) {
+    draws_.push_back({Kind::Button, screen, std::string(text), nullptr, style, {}});
     bool active = false, clicked = false;
     for (Finger& f : fingers_) {
         if (!f.used || !screen.Contains(f.downX, f.downY)) continue;
@@ -88,8 +99,12 @@ bool ScreenGui::DrawButton(const Rect& screen, std::string_view text, const GuiS
 }
 
 void ScreenGui::DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) {
-    draws_.Text(screen, text, FontSize(style), style ? style->normal.textColor : Color::White(),
+    draws_.push_back({Kind::Label, screen, std::string(text), nullptr, style, {}});
+    drawList_.Text(screen, text, FontSize(style), style ? style->normal.textColor : Color::White(),
                 style ? style->alignment : TextAlign::Left);
 }
 
-void ScreenGui::DrawFill(const Rect& screen, Color color) { draws_.Fill(screen, color); }
+void ScreenGui::DrawFill(const Rect& screen, Color color) {
+    draws_.push_back({Kind::Fill, screen, {}, nullptr, nullptr, color});
+    drawList_.Fill(screen, color);
+}

@@ -1,14 +1,19 @@
-// The immediate-mode GUI of a build with a screen: what each pass draws goes into a draw list the
-// renderer draws over the retained UI. Boxes and buttons show their style's background picture
-// (the default look: a dark, half-clear panel) with the text centred; labels show text only. A
-// button shows its active state while a finger that went down on it stays down, and reports a
-// click in the pass in which that finger lifts over it. Fingers come from the input state.
+// The game's immediate-mode GUI, in a window and headless alike: what each pass draws goes into a
+// draw list the renderer draws over the retained UI, and into a record of what was drawn where
+// (kind, screen rectangle, text, texture, style, colour) that tests and headless runs read. Boxes
+// and buttons show their style's background picture (the default look: a dark, half-clear panel)
+// with the text centred; labels show text only. A button shows its active state while a finger
+// that went down on it stays down, and reports a click in the pass in which that finger lifts
+// over it. Fingers come from the input state, so a scripted tap presses a button as a finger does.
 //
 //   ScreenGui gui(engine);                  // the engine's ImmediateGui while it lives
 //   renderer.Draw(gui.drawList());          // at the end of the GUI pass
+//   for (const auto& d : gui.DrawsOf(ScreenGui::Kind::Button)) ...
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/ui/ImmediateGui.h"
 #include "platform/ui/UiDrawList.h"
@@ -23,7 +28,21 @@ public:
     ScreenGui(const ScreenGui&) = delete;
     ScreenGui& operator=(const ScreenGui&) = delete;
 
-    const UiDrawList& drawList() const { return draws_; }
+    enum class Kind { Box, Texture, Button, Label, Fill };
+    struct Draw {
+        Kind kind;
+        Rect rect;  // screen pixels
+        std::string text;
+        const Texture* texture = nullptr;
+        const GuiStyle* style = nullptr;
+        Color color;  // of a fill
+    };
+
+    const UiDrawList& drawList() const { return drawList_; }
+    // What the last pass drew, in drawing order; cleared, not freed, every pass.
+    const std::vector<Draw>& draws() const { return draws_; }
+    // The draws of one kind, in drawing order.
+    std::vector<Draw> DrawsOf(Kind kind) const;
 
     void OnGuiBegin() override;
 
@@ -48,5 +67,6 @@ private:
 
     Engine& engine_;
     std::array<Finger, kMaxFingers> fingers_{};
-    UiDrawList draws_;
+    UiDrawList drawList_;
+    std::vector<Draw> draws_;
 };

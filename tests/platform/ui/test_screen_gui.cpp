@@ -1,6 +1,6 @@
-// The immediate-mode GUI of a build with a screen: styled boxes and buttons drawn under the GUI
-// matrix, a button active while its finger is down and clicked when that finger lifts over it;
-// styles and rectangles read from scene data; text laid out from the TrueType atlas.
+// The game's immediate-mode GUI: styled boxes and buttons drawn under the GUI matrix and recorded,
+// a button active while its finger is down and clicked when that finger lifts over it; styles and
+// rectangles read from scene data; text laid out from the TrueType atlas.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -82,6 +82,68 @@ TEST_F(ScreenGuiTest, AButtonIsActiveUnderItsFingerAndClicksWhenTheFingerLiftsOv
     s.Frame();
     EXPECT_EQ(menu.clicks, 1);
 }
+
+// Draws a scaled layout with one button, as a menu of the reference size would.
+class ScaledMenu : public Component {
+public:
+    int clicks = 0;
+    Texture picture{"textures/ad_background.png", 8, 8};
+    void OnGuiPass() override {
+        ImmediateGui& gui = *engine().service<ImmediateGui>();
+        gui.SetMatrix(GuiMatrix::ReferenceToScreen(640, 1600));
+        gui.Box({100, 100, 200, 50}, "Level 2");
+        if (gui.Button({100, 200, 200, 50}, "Play")) ++clicks;
+        gui.DrawTexture({0, 0, 1280, 800}, &picture);
+        gui.DrawTexture({0, 0, 10, 10}, nullptr);
+    }
+};
+
+// Draws in screen pixels after the menu, so it sets the identity matrix first.
+class Plain : public Component {
+public:
+    void OnGuiPass() override {
+        ImmediateGui& gui = *engine().service<ImmediateGui>();
+        EXPECT_EQ(gui.matrix(), GuiMatrix::ReferenceToScreen(640, 1600));  // carried over from the menu
+        gui.SetMatrix(GuiMatrix{});
+        gui.Label({10, 20, 30, 40}, "plain");
+    }
+};
+
+TEST(ScreenGuiRecord, RecordsScreenRectanglesUnderTheMatrixAndLandsAClickInTheNextPassOnly) {
+    UiScene s{640, 1600};
+    Engine& engine = s.engine;
+    ScreenGui gui(engine);
+    SceneObject& object = engine.CreateObject("Menu");
+    ScaledMenu& menu = object.Attach<ScaledMenu>();
+    engine.CreateObject("Plain").Attach<Plain>();
+    engine.RunFrame(1 / 60.0f);
+
+    using Kind = ScreenGui::Kind;
+    ASSERT_EQ(gui.draws().size(), 4u);  // no texture, no draw
+    EXPECT_EQ(gui.draws()[0].kind, Kind::Box);
+    EXPECT_EQ(gui.draws()[0].rect, (Rect{50, 200, 100, 100}));
+    EXPECT_EQ(gui.draws()[1].text, "Play");
+    EXPECT_EQ(gui.DrawsOf(Kind::Texture)[0].rect, (Rect{0, 0, 640, 1600}));
+    EXPECT_EQ(gui.DrawsOf(Kind::Label)[0].rect, (Rect{10, 20, 30, 40}));
+
+    s.Touch(0, 60, 410, TouchPhase::Down);  // inside "Play" on the screen
+    engine.RunFrame(1 / 60.0f);
+    EXPECT_EQ(menu.clicks, 0);
+    s.Touch(0, 60, 410, TouchPhase::Up);
+    engine.RunFrame(1 / 60.0f);
+    EXPECT_EQ(menu.clicks, 1);
+    engine.RunFrame(1 / 60.0f);
+    EXPECT_EQ(menu.clicks, 1);
+}
+
+TEST(ScreenGuiRecord, EveryPassStartsFromTheIdentityMatrix) {
+    Engine engine;
+    ScreenGui gui(engine);
+    gui.SetMatrix(GuiMatrix::ReferenceToScreen(640, 400));
+    engine.RunFrame(1 / 60.0f);
+    EXPECT_EQ(gui.matrix(), GuiMatrix{});
+}
+
 
 TEST(GuiStyleData, StylesAndRectanglesAreReadFromSceneDataAndBadOnesNamed) {
     auto files = std::make_shared<DesktopDataFiles>(SR_SOURCE_DIR "/data");
