@@ -34,7 +34,9 @@
 #include "mission/DropPassanger.h"
 #include "mission/DropPointVan.h"
 #include "mission/GameOverCondition.h"
+#include "mission/GuidancePointer.h"
 #include "mission/Markers.h"
+#include "mission/MinimapRoute.h"
 #include "mission/ObjectiveLine.h"
 #include "mission/PessangerAI.h"
 #include "mission/PickUpCompleted.h"
@@ -125,6 +127,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<PointsActive>("PointsActive");
     registry.Register<Arrow>("Arrow");
     registry.Register<ObjectiveLine>("ObjectiveLine");
+    registry.Register<GuidancePointer>("GuidancePointer");
+    registry.Register<MinimapRoute>("MinimapRoute");
     registry.Register<PickUpMAp>("PickUpMAp");
     registry.Register<GameOverCondition>("GameOverCondition");
     registry.Register<CharacterMovement>("CharacterMovement");

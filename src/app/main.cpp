@@ -198,7 +198,14 @@ int Run(const Options& options) {
         try {
             renderer = std::make_unique<Renderer>(game->engine(), *window);
             uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(game->files().Read("fonts/DejaVuSans-Bold.ttf")));
-            uiRenderer->SetMapDrawer([&](const Rect& screen, Vec3 centre, float metres) {
+            // The minimap's line (the route) goes to the renderer only when it changed.
+            uiRenderer->SetMapDrawer([&, shownLine = 0u](const Rect& screen, Vec3 centre, float metres,
+                                                          const MapLine* line) mutable {
+                if (unsigned version = line ? line->version : 0; version != shownLine) {
+                    renderer->SetMapLine(line ? std::span<const Vec3>(line->points) : std::span<const Vec3>(),
+                                         line ? line->color : Color::White(), line ? line->widthMetres : 0);
+                    shownLine = version;
+                }
                 renderer->DrawMap(screen, centre, metres);
             });
             // Over the scene: the retained UI, then what the GUI pass drew, then the ads on top.

@@ -40,6 +40,7 @@ void MissionGoal::Update(Engine& engine) {
         Transform* first = holder_ && holder_->transform().childCount() > 0 ? holder_->transform().GetChild(0) : nullptr;
         pickUp_ = Ref<VanDetection>(first ? first->sceneObject().FindComponent<VanDetection>() : nullptr);
         passengers_ = boarded_ = 0;
+        legOf_ = Stage::None;
     }
     if (!holder_ || !van_) {
         stage_ = Stage::None;
@@ -57,6 +58,12 @@ void MissionGoal::Update(Engine& engine) {
         stage_ = VanDetection::detected || (body && body->kinematic()) ? Stage::Boarding : Stage::ToPickUp;
         stop_ = Ref<SceneObject>(points.childCount() > 0 ? &points.GetChild(0)->sceneObject() : nullptr);
     }
+    const Stage leg = stage_ == Stage::Boarding ? Stage::ToPickUp : stage_;
+    if (leg != legOf_ && (leg == Stage::ToPickUp || leg == Stage::ToDrop)) {
+        Transform* pickUp = points.childCount() > 0 ? points.GetChild(0) : nullptr;
+        legStart_ = Flat(leg == Stage::ToPickUp || !pickUp ? van_->transform().position() : pickUp->position());
+        legOf_ = leg;
+    }
     if (stage_ == Stage::ToPickUp || stage_ == Stage::Boarding) {
         const int waiting = pickUp_ ? WaitingPassengers(pickUp_->PassangerParent) : 0;
         passengers_ = std::max(passengers_, waiting);
@@ -66,14 +73,15 @@ void MissionGoal::Update(Engine& engine) {
     }
 }
 
+// The leg's start, then its waypoints.
 int MissionGoal::WaypointCount() const {
     const Ref<SceneObject>& leg = stage_ == Stage::ToDrop ? legToDrop_ : legToPickUp_;
-    return leg && (stage_ == Stage::ToPickUp || stage_ == Stage::ToDrop) ? leg->transform().childCount() : 0;
+    return leg && (stage_ == Stage::ToPickUp || stage_ == Stage::ToDrop) ? leg->transform().childCount() + 1 : 0;
 }
 
 Vec3 MissionGoal::Waypoint(int i) const {
     const Ref<SceneObject>& leg = stage_ == Stage::ToDrop ? legToDrop_ : legToPickUp_;
-    return Flat(leg->transform().GetChild(i)->position());
+    return i == 0 ? legStart_ : Flat(leg->transform().GetChild(i - 1)->position());
 }
 
 // The nearest segment of the route within kNearRoute of the van (the later one of equals, so a
@@ -121,17 +129,12 @@ Vec3 MissionGoal::Heading(float ahead) const {
     return goal->transform().position();
 }
 
-size_t MissionGoal::Way(std::span<Vec3> out) const {
-    SceneObject* goal = stop();
-    if (!goal || !van_ || out.size() < 2) return 0;
-    size_t n = 0;
-    out[n++] = Flat(van_->transform().position());
+size_t MissionGoal::RouteAhead(std::span<Vec3> out, int& from) const {
+    from = -1;
+    if (!stop()) return 0;
     const Place place = OnRoute();
-    if (place.segment >= 0) {
-        out[n++] = place.point;
-        for (int i = place.segment; i < WaypointCount() && n < out.size(); ++i) out[n++] = Waypoint(i);
-    } else {
-        out[n++] = Flat(goal->transform().position());
-    }
+    if (place.segment >= 0) from = place.segment - 1;
+    size_t n = 0;
+    for (int i = std::max(from, 0); i < WaypointCount() && n < out.size(); ++i) out[n++] = Waypoint(i);
     return n;
 }

@@ -3,7 +3,8 @@
 // zone's own state (after boarding both points are shown, so what is shown does not say which is
 // the goal); the stop to drive to is the level's pick-up or drop point; the route is the level
 // group's waypoints toward it ("Route/ToPickUp", "Route/ToDrop", as tools/town_layout.py writes
-// them). The level's objects are found once and again only when they go away. Allocates nothing.
+// them), from where the leg begins: the van's place when the level starts, the pick-up point
+// after boarding. The level's objects are found once and again only when they go away. Allocates nothing.
 #pragma once
 
 #include <span>
@@ -35,9 +36,10 @@ public:
     // Where to head for: a point `ahead` metres further along the route from the van, or the stop
     // itself off the route.
     Vec3 Heading(float ahead) const;
-    // The way from the van to the stop as points on the ground (the van first): along the route
-    // from the van's place on it, else straight. Returns how many of `out` it filled.
-    size_t Way(std::span<Vec3> out) const;
+    // What is left of the route to the stop, as points on the ground: from the start of the
+    // stretch the van is on (its waypoint `from`) to the stop; off the route, the whole leg (`from`
+    // -1). It changes only as the van passes waypoints. Returns how many of `out` it filled.
+    size_t RouteAhead(std::span<Vec3> out, int& from) const;
 
 private:
     struct Place {  // the van's place on the route: on segment `segment` (from waypoint segment - 1), at `point`
@@ -54,5 +56,7 @@ private:
     Ref<SceneObject> stop_;
     Ref<SceneObject> legToPickUp_, legToDrop_;
     Stage stage_ = Stage::None;
+    Stage legOf_ = Stage::None;  // the leg legStart_ begins: ToPickUp or ToDrop
+    Vec3 legStart_;
     int boarded_ = 0, passengers_ = 0;
 };

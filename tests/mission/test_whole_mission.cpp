@@ -9,6 +9,8 @@
 #include "hud/GUICOntroller.h"
 #include "mission/ObjectiveLine.h"
 #include "mission/DropPassanger.h"
+#include "mission/GuidancePointer.h"
+#include "mission/MinimapRoute.h"
 #include "mission/DropPointVan.h"
 #include "mission/PickUpCompleted.h"
 #include "mission/PessangerAI.h"
@@ -86,16 +88,33 @@ TEST_F(WholeMission, TheVanPicksUpDropsOffAndWinsLevelOne) {
 }
 
 // What the objective line says through level 1, stage by stage, with the distance going down on
-// the way to each stop; then the level's time and stars beside the unlock.
-TEST_F(WholeMission, TheObjectiveLineFollowsTheLevelAndTheWinKeepsItsTimeAndStars) {
+// the way to each stop, the pointer and the minimap's route shown while driving to a stop;
+// then the level's time and stars beside the unlock.
+TEST_F(WholeMission, TheObjectiveLinePointerAndMapRouteFollowTheLevelAndTheWinKeepsItsTimeAndStars) {
     Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
     std::vector<std::string> stages;
     std::vector<float> toPickUp;
+    auto* pointer = Find("GuidancePointer")->FindComponent<GuidancePointer>();
+    auto* route = game.engine().FindFirstOfType<MinimapRoute>();
+    ASSERT_NE(route, nullptr);
+    SceneObject* van = Find("Van");
+    float lastYaw = 0, largestTurn = 0;
+    bool lastShown = false;
     ASSERT_TRUE(RunUntil([&] {
         const ObjectiveLine* line = ObjectiveLine::_instance;
         if (!line) return false;
         std::string text = line->text();
         if (text.empty() && stages.empty()) return false;  // before the level's first frame
+        // The pointer and the route on the minimap are there exactly while there is a stop to drive
+        // to: not while the pick-up or the drop holds the van.
+        const bool held = van->FindComponent<PhysicsBody>()->kinematic() || VanDetection::detected;
+        const bool driving = !DropPointVan::vanDrop && (PickUpCompleted::PickAll || !held);
+        EXPECT_EQ(pointer->arrow->activeFlag(), driving) << text;
+        if (route->sceneObject().activeInTree()) EXPECT_EQ(route->pointCount() >= 2, driving) << text;
+        if (driving && lastShown)
+            largestTurn = std::max(largestTurn, std::abs(std::remainder(pointer->yaw() - lastYaw, 360.0f)));
+        lastYaw = pointer->yaw();
+        lastShown = driving;
         if (text.starts_with("Drive to the pick-up stop") && line->distance()) toPickUp.push_back(*line->distance());
         if (auto colon = text.find(':'); colon != std::string::npos) text.resize(colon);
         if (stages.empty() || stages.back() != text) stages.push_back(text);
@@ -105,6 +124,7 @@ TEST_F(WholeMission, TheObjectiveLineFollowsTheLevelAndTheWinKeepsItsTimeAndStar
                                                "Passengers boarding 1/3", "Passengers boarding 2/3",
                                                "Drive to the drop-off stop", "Passengers getting off"};
     EXPECT_EQ(stages, expected);
+    EXPECT_LT(largestTurn, 15) << "the pointer turns smoothly, a few degrees a frame";
     ASSERT_GT(toPickUp.size(), 10u);
     EXPECT_NEAR(toPickUp.front(), 70, 8);  // level 1's route to its pick-up
     EXPECT_LT(toPickUp.back(), 10);  // held as it drives onto the pad

@@ -46,7 +46,8 @@ void MeshDrawer::Describe(TypeBuilder<MeshDrawer>& type) {
         .Field("farMesh", &MeshDrawer::farMesh)
         .Field("farShare", &MeshDrawer::farShare)
         .Field("material", &MeshDrawer::baseMaterial)
-        .Field("mapOnly", &MeshDrawer::mapOnly);
+        .Field("mapOnly", &MeshDrawer::mapOnly)
+        .Field("overScene", &MeshDrawer::overScene);
 }
 
 Material& MeshDrawer::material() {

@@ -56,6 +56,9 @@ public:
     float farShare = 0.03f;   // of the screen's height, under which farMesh is drawn
     std::shared_ptr<Material> baseMaterial;
     bool mapOnly = false;  // drawn only in the minimap (the van marker)
+    // Drawn over the rest of the view, so nothing in front hides it (the guidance pointer); it
+    // casts no shadow and is not in the minimap.
+    bool overScene = false;
 
     static void Describe(TypeBuilder<MeshDrawer>& type);
 

@@ -17,6 +17,15 @@
 enum class FillMethod { Horizontal, Vertical, Radial };
 enum class TextAlign { Left, Centre, Right };
 
+// A line a minimap draws over its town (a route): world points (X and Z), its colour and width.
+// The minimap keeps it; `version` changes whenever it does, so the renderer takes it again only then.
+struct MapLine {
+    std::vector<Vec3> points;
+    Color color = Color::White();
+    float widthMetres = 4;
+    unsigned version = 0;
+};
+
 struct UiDraw {
     enum class Kind { Quad, Text, Map };  // Map: the scene from above, drawn by the renderer
     Kind kind = Kind::Quad;
@@ -35,6 +44,7 @@ struct UiDraw {
     // Maps: the world point at the centre and how many metres the rectangle's width shows.
     Vec3 mapCentre;
     float mapMetres = 0;
+    const MapLine* mapLine = nullptr;  // the line on the map, if any
 };
 
 class UiDrawList {

@@ -41,7 +41,7 @@ protected:
         renderer = std::make_unique<Renderer>(engine, *window);
         DesktopDataFiles files(SR_SOURCE_DIR "/data");
         ui = std::make_unique<UiRenderer>(*window, FontAtlas::Load(files.Read("fonts/DejaVuSans-Bold.ttf")));
-        ui->SetMapDrawer([this](const Rect& r, Vec3 c, float m) { renderer->DrawMap(r, c, m); });
+        ui->SetMapDrawer([this](const Rect& r, Vec3 c, float m, const MapLine*) { renderer->DrawMap(r, c, m); });
         renderer->SetUiDrawer([this] { ui->Draw(uiSystem.drawList()); });
         canvas.Attach<Canvas>();
     }

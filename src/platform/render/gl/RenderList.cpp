@@ -155,7 +155,7 @@ void RenderList::Visit(const Scene& scene) {
 
 void RenderList::AddItems(const MeshDrawer& drawer) {
     bool marker = IsMapMarker(drawer.sceneObject());
-    if (!marker && !drawer.mapOnly)
+    if (!marker && !drawer.mapOnly && !drawer.overScene)
         sceneryKey_ = sceneryKey_ * 1099511628211ull + reinterpret_cast<uintptr_t>(&drawer) + 1;
     Mat4 world = WorldMatrix(drawer.sceneObject().transform());
     float scale = 0;
@@ -192,6 +192,7 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
         item.mirrored = matrix.Determinant3() < 0;
         item.mapOnly = drawer.mapOnly;
         item.mapMarker = marker;
+        item.overScene = drawer.overScene;
         item.centre = bounds.centre;
         item.radius = bounds.radius;
         item.color = material ? material->color : Color::White();

@@ -38,6 +38,7 @@ struct DrawItem {
     bool mirrored = false;  // a negative scale turns the triangles' winding around
     bool mapOnly = false;   // drawn only in the minimap
     bool mapMarker = false; // over the minimap each frame (its object or a parent has a MapMarker), not in its picture
+    bool overScene = false;  // drawn last over the view, after its depth is cleared
     Vec3 centre;            // of a sphere round the drawn mesh (a model's parts: round the model), for culling
     float radius = 0;
 };

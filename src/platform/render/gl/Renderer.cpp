@@ -534,10 +534,13 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     // The view's visible items, the scenery for the map's picture, or the markers under the map;
     // then, for the view, the shadow casters near the shadowed area (culled ones too: they may
     // shade what is seen).
+    overSceneBatches_.clear();
     if (pass == Pass::View) {
-        Batch(0, list_.visibleCount(), [](const DrawItem&) { return true; }, sceneBatches_);
+        Batch(0, list_.visibleCount(), [](const DrawItem& item) { return !item.overScene; }, sceneBatches_);
+        Batch(0, list_.visibleCount(), [](const DrawItem& item) { return item.overScene; }, overSceneBatches_);
     } else if (pass == Pass::MapPicture) {
-        Batch(0, items.size(), [](const DrawItem& item) { return !item.mapMarker && !item.mapOnly; }, sceneBatches_);
+        Batch(0, items.size(), [](const DrawItem& item) { return !item.mapMarker && !item.mapOnly && !item.overScene; },
+              sceneBatches_);
     } else {
         Batch(0, items.size(), [&](const DrawItem& item) {
             Vec3 d = item.centre - mapCentre_;
@@ -552,7 +555,7 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     shadowBatches_.clear();
     if (shadows)
         Batch(0, items.size(), [&](const DrawItem& item) {
-            return !item.mapOnly && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane) &&
+            return !item.mapOnly && !item.overScene && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane) &&
                    Distance(item.centre, shadowCentre) < kShadowReach * 1.5f + item.radius;
         }, shadowBatches_);
     size_t firstPool = instances_.size();
@@ -594,6 +597,14 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     DrawBatches(sceneBatches_);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     if (instances_.size() > firstPool) DrawLightPools(viewProjection, firstPool, hazeDensity);
+    if (!overSceneBatches_.empty()) {
+        // Over everything drawn so far: its own depth only, so its faces still hide one another.
+        gl_.DepthMask(GL_TRUE);
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        gl_.Enable(GL_CULL_FACE);
+        UseSceneShader(plainScene_, viewProjection, shadowMatrix, 0, false);
+        DrawBatches(overSceneBatches_);
+    }
 }
 
 void Renderer::UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, const Mat4& shadowMatrix,

@@ -132,7 +132,7 @@ private:
     GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
     GLint shadowViewProjection_ = -1;
     std::vector<Instance> instances_;
-    std::vector<BatchRange> sceneBatches_, shadowBatches_;
+    std::vector<BatchRange> sceneBatches_, shadowBatches_, overSceneBatches_;
     std::vector<size_t> bucketCounts_, bucketNext_;  // Batch's scratch, one per mesh and winding
     int drawCalls_ = 0;
     Vec3 mapCentre_;

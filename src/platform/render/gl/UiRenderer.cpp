@@ -153,7 +153,7 @@ void UiRenderer::Draw(const UiDrawList& list) {
         if (d.kind == UiDraw::Kind::Map) {
             if (!drawMap_) continue;
             Flush();
-            drawMap_(d.rect, d.mapCentre, d.mapMetres);
+            drawMap_(d.rect, d.mapCentre, d.mapMetres, d.mapLine);
             Begin();  // the scene's drawing left its own state
         } else if (d.kind == UiDraw::Kind::Text) AddText(list, d);
         else if (d.fill == FillMethod::Radial && d.fillAmount < 1) AddRadial(d);

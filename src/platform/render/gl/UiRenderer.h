@@ -29,7 +29,7 @@ public:
     void Draw(const UiDrawList& list);
     // Draws the list's minimap views (screen rectangle, world centre, metres across); without it
     // they are left out.
-    void SetMapDrawer(std::function<void(const Rect&, Vec3, float)> drawMap) { drawMap_ = std::move(drawMap); }
+    void SetMapDrawer(std::function<void(const Rect&, Vec3, float, const MapLine*)> drawMap) { drawMap_ = std::move(drawMap); }
     const FontAtlas& font() const { return font_; }
     // Draw calls of the last Draw.
     int drawCalls() const { return drawCalls_; }
@@ -59,5 +59,5 @@ private:
     std::vector<Vertex> vertices_;
     std::unordered_map<std::string, GLuint> pictures_;  // by asset path; 0: unreadable, drawn plain
     int drawCalls_ = 0;
-    std::function<void(const Rect&, Vec3, float)> drawMap_;
+    std::function<void(const Rect&, Vec3, float, const MapLine*)> drawMap_;
 };
