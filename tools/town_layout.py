@@ -12,7 +12,8 @@
 Every drawn thing that stands up carries a collider of its own size. Run from the repository root:
     python3 tools/town_layout.py
 It prints each level's route length and checks the rules the levels keep (pick-ups apart, no pad
-on a traffic lane the van arrives in or on a bend, longer routes as the levels go up). The street
+on a traffic lane the van arrives in or on a bend, no level start with the chase camera over a
+traffic lane, longer routes as the levels go up). The street
 plan, routes and scene-data helpers are tools/town/plan.py, the levels tools/town/levels.py."""
 import json
 import math
@@ -555,4 +556,5 @@ def main():
     print("the scene's van stands at (%s, 0, %s) heading north" % (num(scene_x), num(scene_z)))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsSystem.h"
 
 void ChaseCamera::Describe(TypeBuilder<ChaseCamera>& type) {
@@ -13,31 +15,64 @@ void ChaseCamera::Describe(TypeBuilder<ChaseCamera>& type) {
         .Field("lookHeight", &ChaseCamera::lookHeight)
         .Field("rayHeight", &ChaseCamera::rayHeight)
         .Field("followRate", &ChaseCamera::followRate)
-        .Field("wallMargin", &ChaseCamera::wallMargin);
+        .Field("wallMargin", &ChaseCamera::wallMargin)
+        .Field("vehicleClearance", &ChaseCamera::vehicleClearance);
 }
+
+namespace {
+// Another vehicle: a collider whose object, or an object above it, has a body, other than the van.
+bool IsOtherVehicle(const Collider* collider, const Transform& van) {
+    if (!collider) return false;
+    for (const Transform* t = &collider->sceneObject().transform(); t; t = t->parent()) {
+        if (t == &van) return false;
+        if (t->sceneObject().FindComponent<PhysicsBody>()) return true;
+    }
+    return false;
+}
+
+constexpr int kMaxVehiclesPassed = 4;  // vehicles the wall ray passes through before it gives up
+}  // namespace
 
 void ChaseCamera::OnLateFrame() {
     Transform* van = transform().parent();
     if (!van) return;
     const Vec3 wanted = van->TransformPoint(offset);
+    const float catchUp = 1 - std::exp(-followRate * Time::deltaTime());
     if (!placed_) {
         position_ = wanted;
         placed_ = true;
     } else {
-        const float catchUp = 1 - std::exp(-followRate * Time::deltaTime());
         position_ = position_ + (wanted - position_) * catchUp;
     }
-    Vec3 place = position_;
-    if (auto* physics = engine().service<PhysicsSystem>()) {
-        const Vec3 from = van->position() + van->up() * rayHeight;
-        const Vec3 toCamera = position_ - from;
-        const float distance = toCamera.Length();
-        if (distance > 1e-3f) {
-            const Vec3 direction = toCamera * (1 / distance);
-            if (auto hit = physics->CastRay(from, direction, distance + wallMargin))
-                place = from + direction * std::max(0.0f, hit->distance - wallMargin);
-        }
-    }
-    transform().SetPosition(place);
+    const Vec3 place = PulledInFrontOfWalls(*van);
+    lift_ += (LiftOverVehicles(*van, place) - lift_) * catchUp;
+    transform().SetPosition(place + Vec3{0, lift_, 0});
     transform().LookAt(van->position() + van->up() * lookHeight);
+}
+
+Vec3 ChaseCamera::PulledInFrontOfWalls(const Transform& van) const {
+    auto* physics = engine().service<PhysicsSystem>();
+    const Vec3 from = van.position() + van.up() * rayHeight;
+    const Vec3 toCamera = position_ - from;
+    const float distance = toCamera.Length();
+    if (!physics || distance <= 1e-3f) return position_;
+    const Vec3 direction = toCamera * (1 / distance);
+    float along = 0;
+    for (int i = 0; i <= kMaxVehiclesPassed; ++i) {
+        auto hit = physics->CastRay(from + direction * along, direction, distance + wallMargin - along);
+        if (!hit) break;
+        if (!IsOtherVehicle(hit->collider, van))
+            return from + direction * std::max(0.0f, along + hit->distance - wallMargin);
+        along += hit->distance + 0.05f;
+    }
+    return position_;
+}
+
+float ChaseCamera::LiftOverVehicles(const Transform& van, Vec3 place) const {
+    auto* physics = engine().service<PhysicsSystem>();
+    if (!physics) return 0;
+    constexpr float kProbe = 4;  // metres down from the camera: a car's roof stands lower
+    auto hit = physics->CastRay(place, {0, -1, 0}, kProbe);
+    if (!hit || !IsOtherVehicle(hit->collider, van)) return 0;
+    return std::max(0.0f, hit->point.y + vehicleClearance - place.y);
 }

@@ -16,6 +16,7 @@
 #include "mission/PessangerAI.h"
 #include "mission/VanDetection.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/vehicle/CarController.h"
 #include "state/LevelRecord.h"
@@ -210,15 +211,44 @@ TEST_F(WholeMission, AWinHoldsOverACrashInTheSameFrame) {
 namespace {
 
 // Every level has a mission the autopilot can drive, and winning it unlocks the next level.
-class EveryLevel : public GameFixture, public ::testing::WithParamInterface<int> {};
+// While the side camera shows the pick-up or the drop, no walker comes near its lens: each is
+// taken as a capsule from its feet to a head height, kept kCameraClearance away.
+class EveryLevel : public GameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr float kWalkerRadius = 0.3f, kWalkerHeight = 1.8f, kCameraClearance = 0.5f;
+
+    // The closest any active walker's capsule comes to the side camera while it is the view.
+    void FollowWalkersPastTheSideCamera(SceneObject& sideCamera, float& closest, int& framesWatched) {
+        auto* camera = sideCamera.FindComponent<Camera>();
+        if (!camera || !camera->enabled()) return;
+        ++framesWatched;
+        const Vec3 lens = sideCamera.transform().position();
+        game.engine().activeScene().ForEachObject([&](SceneObject& walker) {
+            if (!walker.activeInTree() || (!walker.FindComponent<PessangerAI>() && !walker.FindComponent<DropPassanger>()))
+                return;
+            const Vec3 feet = walker.transform().position();
+            const float y = std::clamp(lens.y, feet.y + kWalkerRadius, feet.y + kWalkerHeight - kWalkerRadius);
+            closest = std::min(closest, Distance(lens, Vec3{feet.x, y, feet.z}) - kWalkerRadius);
+        });
+    }
+};
 
 TEST_P(EveryLevel, IsWonThroughThePlayersControlsAndUnlocksTheNext) {
     const int level = GetParam();
     LevelsGUI::levelNumber = level;
     ASSERT_TRUE(game.LoadScene("1"));
     Autopilot autopilot(game.engine(), game.input(), [](const std::string&) {});
-    for (int frame = 0; frame < 60 * 180 && autopilot.outcome() == Autopilot::Outcome::Running; ++frame) Frames(1);
+    SceneObject* sideCamera = game.engine().FindByTag("sidecam");
+    ASSERT_NE(sideCamera, nullptr);
+    float closest = 1e9f;
+    int framesWatched = 0;
+    for (int frame = 0; frame < 60 * 180 && autopilot.outcome() == Autopilot::Outcome::Running; ++frame) {
+        Frames(1);
+        FollowWalkersPastTheSideCamera(*sideCamera, closest, framesWatched);
+    }
     ASSERT_EQ(autopilot.outcome(), Autopilot::Outcome::Won);
+    EXPECT_GT(framesWatched, 60) << "the side camera showed the pick-up and the drop";
+    EXPECT_GE(closest, kCameraClearance) << "a walker passes the side camera's lens";
     const int next = level < 15 ? level + 1 : 15;
     EXPECT_EQ(game.prefs().GetInt("Level" + std::to_string(next)), next);
 }

@@ -3,7 +3,7 @@ the route the autopilot drives, the checks the levels keep, and what the player 
 level's goal and par times)."""
 import math
 
-from .plan import (CURVE_RADIUS, LANE, PAD_TOP, PAVEMENT_TOP, ROUNDED_CORNERS,
+from .plan import (CURVE_RADIUS, LANE, PAD_TOP, PAVEMENT_TOP, ROAD, ROUNDED_CORNERS,
                    TRAFFIC_BLOCKS, XS, ZS, grid, heading, lane_waypoints, material,
                    node_position, obj, point_on, right_of, shortest, track, traffic_lanes,
                    vec)
@@ -30,7 +30,7 @@ def dressed(k):
 
 # Start points: (edge from, edge to, fraction of the way) heading toward `to`.
 SCENE_START = (grid(2, 1), grid(2, 2), 0.5)  # where the scene puts the van
-START_POINTS = {1: (grid(3, 0), grid(3, 1), 0.3), 2: (grid(1, 3), grid(1, 2), 0.3), 3: (grid(4, 2), grid(3, 2), 0.3),
+START_POINTS = {1: (grid(3, 0), grid(3, 1), 0.3), 2: (grid(1, 2), grid(1, 1), 0.3), 3: (grid(4, 2), grid(3, 2), 0.3),
                 4: (grid(0, 1), track(5), 0.25), 5: (grid(1, 0), grid(2, 0), 0.3)}
 LEVEL_START = {1: None, 2: None, 3: None, 4: 1, 5: 2, 6: 3, 7: 3, 8: 3, 9: 4, 10: 5, 11: None, 12: None, 13: 3, 14: 3,
                15: 4}
@@ -114,6 +114,25 @@ def on_traffic_lane(point, h):
     return False
 
 
+CHASE_CAMERA_BACK = 11  # the chase camera rides this far behind the van (Van.prefab.json's ChaseCamera offset)
+
+
+def over_traffic_lane(point):
+    """True when `point` lies over a traffic loop's lane, whichever way it runs."""
+    x, z = point
+    for axis, fixed, lo, hi, _ in traffic_lanes:
+        along = x if axis == "z" else z
+        across = z if axis == "z" else x
+        if abs(across - fixed) < ROAD / 4 + 0.5 and lo - ROAD / 4 <= along <= hi + ROAD / 4:
+            return True
+    return False
+
+
+def chase_camera_at(start):
+    (x, z), h = start_pose(start)
+    return (x - math.sin(math.radians(h)) * CHASE_CAMERA_BACK, z - math.cos(math.radians(h)) * CHASE_CAMERA_BACK)
+
+
 def traffic_edges():
     sides = set()
     for i, j in TRAFFIC_BLOCKS:
@@ -187,6 +206,9 @@ def levels():
     for n, plan in LEVELS.items():
         if frozenset(plan[3]) in traffic_edges():
             raise SystemExit("level %d: its barriers would close a traffic loop" % n)
+    for name, start in [("the scene's start", SCENE_START)] + [("startPoint%d" % k, START_POINTS[k]) for k in START_POINTS]:
+        if over_traffic_lane(chase_camera_at(start)):
+            raise SystemExit("%s puts the chase camera over a traffic lane" % name)
     for n in range(1, 16):
         pick_spec, drop_spec, count, shortcut = LEVELS[n]
         start, to_pick, far_end, to_drop = level_route(n)
