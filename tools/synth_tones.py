@@ -36,7 +36,8 @@ def write_ogg(path, samples, quality=1):
     with tempfile.TemporaryDirectory() as folder:
         wav = os.path.join(folder, "samples.wav")
         write_wav(wav, samples)
-        subprocess.run(["oggenc", "--quiet", "--discard-comments", "-q", str(quality), "-o", path, wav], check=True)
+        subprocess.run(["oggenc", "--quiet", "--discard-comments", "--serial", "1", "-q", str(quality), "-o", path, wav],
+                       check=True)
 
 
 def midi(note):
@@ -195,17 +196,6 @@ def horn(seconds=0.45, volume=0.35):
         yield volume * 0.5 * envelope * tone
 
 
-def crash(seconds=0.7, volume=0.6):
-    """A crash: a low thump under a burst of noise that dies away (deterministic noise)."""
-    state = 12345
-    for i in range(int(RATE * seconds)):
-        t = i / RATE
-        state = (1103515245 * state + 12345) & 0x7FFFFFFF
-        noise = state / 0x3FFFFFFF - 1.0
-        thump = math.sin(2 * math.pi * 60 * t) * math.exp(-9 * t)
-        yield volume * (0.6 * thump + 0.5 * noise * math.exp(-6 * t))
-
-
 def click(seconds=0.03, volume=0.5):
     """A short, soft tick for a button press."""
     count = int(RATE * seconds)
@@ -232,12 +222,12 @@ write_ogg("data/sounds/music.ogg", music())
 write_wav("data/sounds/arrival.wav", bell([880, 660]))
 write_wav("data/sounds/star.wav", bell([1319], 0.3))  # each star of a level's result
 write_wav("data/sounds/horn.wav", horn())
-write_wav("data/sounds/crash.wav", crash())
 write_wav("data/sounds/engine.wav", engine_loop())
 write_wav("data/sounds/click.wav", click())
 write_wav("data/sounds/door.wav", door())
 write_wav("data/sounds/brake_squeal.wav", brake_squeal())
 write_wav("data/sounds/tyres.wav", tyre_loop())
+# Three collisions, light to heavy; the game plays them louder and lower the harder the hit.
 write_wav("data/sounds/impact1.wav", impact(0.45, 70, 610, 14, 11))
 write_wav("data/sounds/impact2.wav", impact(0.55, 55, 470, 10, 12))
 write_wav("data/sounds/impact3.wav", impact(0.7, 45, 830, 7, 13))

@@ -63,6 +63,7 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/TextureFile.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CollisionFeel.h"
 #include "platform/vehicle/VehicleSounds.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/SteeringWheel.h"
@@ -86,6 +87,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<CharacterController>("CharacterController");
     registry.Register<CarController>("CarController");
     registry.Register<VehicleSounds>("VehicleSounds");
+    registry.Register<CollisionFeel>("CollisionFeel");
     RegisterUiComponents(registry);
     registry.Register<DrivingControls>("DrivingControls");
     registry.Register<SteeringWheel>("SteeringWheel");

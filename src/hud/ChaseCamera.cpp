@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/vehicle/CollisionFeel.h"
 
 void ChaseCamera::Describe(TypeBuilder<ChaseCamera>& type) {
     type.Field("offset", &ChaseCamera::offset)
@@ -46,8 +47,18 @@ void ChaseCamera::OnLateFrame() {
     }
     const Vec3 place = PulledInFrontOfWalls(*van);
     lift_ += (LiftOverVehicles(*van, place) - lift_) * catchUp;
-    transform().SetPosition(place + Vec3{0, lift_, 0});
+    transform().SetPosition(place + Vec3{0, lift_, 0} + Shaken(*van));
     transform().LookAt(van->position() + van->up() * lookHeight);
+}
+
+// The van's last hard hit shakes the camera sideways and up and down, fading within a moment.
+Vec3 ChaseCamera::Shaken(const Transform& van) const {
+    const auto* feel = van.sceneObject().FindComponent<CollisionFeel>();
+    const CollisionFeel::Shake shake = feel ? feel->shake() : CollisionFeel::Shake{};
+    if (shake.strength <= 0) return {};
+    constexpr float kTwoPi = 6.2831853f;
+    return transform().right() * (shake.strength * std::sin(kTwoPi * 17 * shake.age)) +
+           Vec3{0, 0.6f * shake.strength * std::sin(kTwoPi * 23 * shake.age + 1), 0};
 }
 
 Vec3 ChaseCamera::PulledInFrontOfWalls(const Transform& van) const {

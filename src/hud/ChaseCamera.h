@@ -4,7 +4,8 @@
 // way it is pulled in along that ray, so it never sits inside or behind a wall. Other vehicles
 // (traffic, parked cars: anything with a body of its own) do not pull it in: a ray down from the
 // camera finds one under it, and the camera rises to keep `vehicleClearance` above its roof,
-// easing up and down again rather than jumping.
+// easing up and down again rather than jumping. The van's hard hits shake it for a moment
+// (CollisionFeel on the van says how hard).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -33,6 +34,7 @@ public:
 private:
     Vec3 PulledInFrontOfWalls(const Transform& van) const;
     float LiftOverVehicles(const Transform& van, Vec3 place) const;
+    Vec3 Shaken(const Transform& van) const;
 
     Vec3 position_;  // world position of the last frame
     float lift_ = 0;  // metres risen over a vehicle, eased

@@ -59,10 +59,11 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
-void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& oneShot) {
+void AudioSource::PlayOnce(const std::shared_ptr<AudioClip>& oneShot, float loudness, float pitch) {
     if (!music && !SoundEffects::on()) return;
     if (AudioDevice* device = Device(); device && oneShot) {
-        device->Start(*oneShot, volume, false, sceneObject().name());
+        const int shot = device->Start(*oneShot, volume * loudness, false, sceneObject().name());
+        if (shot && pitch != 1) device->SetPitch(shot, pitch);
         device->CountPlay(*oneShot);
     }
 }

@@ -24,7 +24,8 @@ public:
     void Pause();
     void UnPause();
     void Stop();
-    void PlayOnce(const std::shared_ptr<AudioClip>& oneShot);
+    // Plays `oneShot` alongside, at `loudness` times the source's volume and at `pitch`.
+    void PlayOnce(const std::shared_ptr<AudioClip>& oneShot, float loudness = 1, float pitch = 1);
     bool isPlaying() const;
     // The pitch of the clip now playing (1: as recorded); a later Play starts at 1 again.
     void SetPitch(float pitch);

@@ -105,6 +105,7 @@ int MixerAudio::Start(const AudioClip& clip, float volume, bool loop, const std:
     }
     int voice = nextVoice_++;
     channelVoices_[static_cast<size_t>(channel)] = voice;
+    if (channel < kMaxChannels) pitched_[static_cast<size_t>(channel)].loop = loop;
     return voice;
 }
 
@@ -174,7 +175,8 @@ void MixerAudio::SetPitch(int voice, float pitch) {
 }
 
 // On the mixer's thread: the channel's buffer is rewritten from the clip read at the pitch's
-// speed (linear interpolation, wrapping round the loop), before the mixer applies the volume.
+// speed (linear interpolation, wrapping round a loop; a one-shot goes silent at its end), before
+// the mixer applies the volume.
 void MixerAudio::ResamplePitched(int, void* stream, int length, void* data) {
     auto& state = *static_cast<PitchedChannel*>(data);
     const auto* source = reinterpret_cast<const Sint16*>(state.chunk->abuf);
@@ -182,10 +184,15 @@ void MixerAudio::ResamplePitched(int, void* stream, int length, void* data) {
     const auto frames = static_cast<double>(state.chunk->alen / static_cast<Uint32>(state.frameBytes));
     if (frames < 2) return;
     const double step = state.pitch.load(std::memory_order_relaxed);
+    const bool loop = state.loop.load(std::memory_order_relaxed);
     auto* out = static_cast<Sint16*>(stream);
     const int outFrames = length / state.frameBytes;
     double position = state.position;
     for (int f = 0; f < outFrames; ++f) {
+        if (!loop && position >= frames - 1) {  // a one-shot read faster than it plays has ended
+            std::fill(out + f * channels, out + outFrames * channels, Sint16{0});
+            break;
+        }
         const auto at = static_cast<size_t>(position);
         const size_t next = at + 1 < static_cast<size_t>(frames) ? at + 1 : 0;
         const double t = position - static_cast<double>(at);

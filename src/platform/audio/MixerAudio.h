@@ -61,6 +61,7 @@ private:
         double position = 0;  // in sample frames of the chunk
         std::atomic<float> pitch{1};
         std::atomic<bool> active{false};
+        std::atomic<bool> loop{false};  // a one-shot ends in silence rather than wrapping round
         int frameBytes = 4;
     };
     static void ResamplePitched(int channel, void* stream, int length, void* data);

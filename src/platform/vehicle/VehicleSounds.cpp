@@ -4,20 +4,16 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/vehicle/CarController.h"
 
 void VehicleSounds::Describe(TypeBuilder<VehicleSounds>& type) {
     type.Field("engine", &VehicleSounds::engine)
-        .Field("crash", &VehicleSounds::crash)
         .Field("idleRpm", &VehicleSounds::idleRpm)
         .Field("redlineRpm", &VehicleSounds::redlineRpm)
         .Field("idlePitch", &VehicleSounds::idlePitch)
         .Field("redlinePitch", &VehicleSounds::redlinePitch)
-        .Field("crashSpeed", &VehicleSounds::crashSpeed)
         .Field("brakeSqueal", &VehicleSounds::brakeSqueal)
         .Field("tyres", &VehicleSounds::tyres)
         .Field("squealSpeed", &VehicleSounds::squealSpeed)
@@ -87,10 +83,4 @@ void VehicleSounds::ScrubTyres(float sideways) {
         noise->loop = true;
         noise->Play();
     }
-}
-
-void VehicleSounds::OnContactBegin(Collision& collision) {
-    if (!crash || collision.relativeSpeed < crashSpeed || Time::time() - lastCrash_ < kCrashGap) return;
-    lastCrash_ = Time::time();
-    if (auto* source = FindComponent<AudioSource>()) source->PlayOnce(crash);
 }

@@ -1,6 +1,6 @@
 // The vehicle package's sounds, on the van beside its CarController and an AudioSource: the
 // engine's loop, pitched up with the revs from `idlePitch` at idle to `redlinePitch` at the rev
-// limit, a crash sound when the van hits something at `crashSpeed` or more, a brake squeal when
+// limit, a brake squeal when
 // the brakes go on hard (`squealBrake` or more, or the handbrake) above `squealSpeed`, and tyre
 // noise in hard turns: the looping source on `tyres` grows loud from `tyreGrip` of sideways
 // acceleration to `tyreLoudest` and stops below it. All are sound effects: the sound switch
@@ -19,7 +19,6 @@ class TypeBuilder;
 class VehicleSounds : public Component {
 public:
     std::shared_ptr<AudioClip> engine;  // a seamless loop recorded at idle
-    std::shared_ptr<AudioClip> crash;
     std::shared_ptr<AudioClip> brakeSqueal;
     Ref<SceneObject> tyres;  // carries the AudioSource of the tyre noise loop
     float squealSpeed = 8;     // m/s
@@ -28,13 +27,10 @@ public:
     float tyreVolume = 0.6f;
     float idleRpm = 800, redlineRpm = 4500;
     float idlePitch = 1, redlinePitch = 2.2f;
-    float crashSpeed = 4;  // m/s of closing speed
-    static constexpr double kCrashGap = 0.5;  // seconds between two crash sounds
 
     static void Describe(TypeBuilder<VehicleSounds>& type);
 
     void OnFrame() override;
-    void OnContactBegin(Collision& collision) override;
 
     float PitchAt(float rpm) const;
     // The tyre noise's volume at `sideways` m/s² of sideways acceleration: 0 below the grip.
@@ -43,6 +39,5 @@ public:
 private:
     void Squeal(const class CarController& car, float speed);
     void ScrubTyres(float sideways);
-    double lastCrash_ = -1e9;
     bool squealing_ = false;  // the brakes are still on hard since the last squeal
 };

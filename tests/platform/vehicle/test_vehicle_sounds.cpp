@@ -1,5 +1,5 @@
 // The van's sounds on the real driving scene: the engine's loop follows the revs and the sound
-// switch, a crash is heard, the brakes squeal when stamped on at speed and the tyres scrub in
+// switch, collisions are heard and felt by their impulse, the brakes squeal when stamped on at speed and the tyres scrub in
 // hard turns.
 #include <algorithm>
 
@@ -9,6 +9,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/CollisionFeel.h"
 #include "platform/vehicle/VehicleSounds.h"
 
 namespace {
@@ -51,8 +52,8 @@ TEST_F(VanSounds, TheSoundSwitchStopsTheEngineAndKeepsTheCrashSilent) {
     Frames(1);
     EXPECT_FALSE(source().isPlaying());
     Collision hard{nullptr, nullptr, {}, {}, 12};
-    Find("Van")->FindComponent<VehicleSounds>()->OnContactBegin(hard);
-    EXPECT_EQ(audio().CountPlays("sounds/crash.wav"), 0);
+    Find("Van")->FindComponent<CollisionFeel>()->OnContactBegin(hard);
+    EXPECT_EQ(audio().CountPlays("sounds/impact3.wav"), 0);
     SoundEffects::SetOn(true);
     Frames(1);
     EXPECT_TRUE(source().isPlaying());
@@ -91,17 +92,75 @@ TEST_F(VanSounds, TheTyresScrubInAHardTurnAndFallSilentOnTheStraight) {
     EXPECT_FALSE(tyres().isPlaying());
 }
 
+// Collisions are heard and felt in proportion to their impulse (closing speed times the van's
+// 1,600 kg against a wall): nothing for a scrape, then the light, medium and heavy sounds, each
+// louder and lower than the one before, and a shake of the chase camera as large.
+TEST_F(VanSounds, AHitIsHeardAndShakesTheCameraInProportionToItsImpulse) {
+    auto& feel = *Find("Van")->FindComponent<CollisionFeel>();
+    struct Row {
+        float impulse;
+        int variant;
+    };
+    const Row rows[] = {{0, -1}, {1999, -1}, {2000, 0}, {4000, 0}, {7000, 1}, {11000, 2}, {16000, 2}, {60000, 2}};
+    CollisionFeel::Impact softer;
+    for (const Row& row : rows) {
+        const CollisionFeel::Impact impact = feel.FeelOf(row.impulse);
+        EXPECT_EQ(impact.variant, row.variant) << row.impulse;
+        if (row.variant < 0) continue;
+        if (softer.variant >= 0) {
+            EXPECT_GE(impact.volume, softer.volume) << row.impulse;
+            EXPECT_LE(impact.pitch, softer.pitch) << row.impulse;
+            EXPECT_GE(impact.shake, softer.shake) << row.impulse;
+        }
+        softer = impact;
+    }
+    EXPECT_FLOAT_EQ(feel.FeelOf(16000).volume, 1.0f);
+    EXPECT_EQ(feel.FeelOf(60000).shake, feel.FeelOf(16000).shake) << "the hardest hit shakes no more";
+
+    // Against a wall, one contact after another, half a second apart.
+    struct Hit {
+        float closingSpeed;
+        const char* heard;
+    };
+    SceneObject* camera = Find("Van/ChaseCamera");
+    for (const Hit& hit : {Hit{1.0f, nullptr}, Hit{2.0f, "impact1"}, Hit{5.0f, "impact2"}, Hit{12.0f, "impact3"}}) {
+        audio().Clear();
+        Frames(30);
+        const Vec3 steady = camera->transform().position();
+        Collision contact{nullptr, nullptr, {}, {}, hit.closingSpeed};
+        feel.OnContactBegin(contact);
+        Frames(3);
+        const float moved = Distance(camera->transform().position(), steady);
+        int heard = 0;
+        for (const auto& event : audio().events()) heard += event.action == "play";
+        if (!hit.heard) {
+            EXPECT_EQ(heard, 0) << hit.closingSpeed;
+            EXPECT_LT(moved, 0.01f) << hit.closingSpeed;
+            continue;
+        }
+        ASSERT_EQ(heard, 1) << hit.closingSpeed;
+        EXPECT_EQ(audio().events().back().clip, std::string("sounds/") + hit.heard + ".wav");
+        EXPECT_GT(moved, 0.02f) << hit.closingSpeed << ": the camera shakes";
+        Frames(30);
+        EXPECT_LT(Distance(camera->transform().position(), steady), 0.01f) << "and settles";
+    }
+}
+
 TEST_F(VanSounds, DrivingIntoABarrierIsHeard) {
     SceneObject* barrier = Find("Levels/Lev1/Obstacles/Barrier1");
     SceneObject* van = Find("Van");
-    for (int i = 0; i < 60 * 60 && audio().CountPlays("sounds/crash.wav") == 0; ++i) {
+    auto impacts = [&] {
+        return audio().CountPlays("sounds/impact1.wav") + audio().CountPlays("sounds/impact2.wav") +
+               audio().CountPlays("sounds/impact3.wav");
+    };
+    for (int i = 0; i < 60 * 60 && impacts() == 0; ++i) {
         Vec3 to = barrier->transform().position() - van->transform().position();
         Vec3 f = van->transform().forward();
         game.input().SetAxis("Horizontal", std::clamp((f.z * to.x - f.x * to.z) * 0.2f, -1.0f, 1.0f));
         game.input().SetAxis("Vertical", 1);
         Frames(1);
     }
-    EXPECT_EQ(audio().CountPlays("sounds/crash.wav"), 1);
+    EXPECT_EQ(impacts(), 1);
 }
 
 }  // namespace
