@@ -170,7 +170,7 @@ TEST_F(RunnerTest, WithTestModeOffTheDeviceExclusionRuleDecidesFromTheDevice) {
 TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
     const fs::path data = dir / "data", oddData = dir / "odd-data", prefsFolder = dir / "prefs-folder";
     fs::create_directories(data / "scenes");
-    std::ofstream(data / "roster.json") << R"({"scenes": ["A", "F"]})";
+    std::ofstream(data / "roster.json") << R"({"scenes": ["A", "F", "Link", "Huge", "Cube", "Old"]})";
     std::ofstream(data / "A.scene.json") << "";  // beside scenes/, where no scene is looked for
     ASSERT_EQ(mkfifo((data / "scenes" / "F.scene.json").c_str(), 0600), 0);
     fs::create_directories(oddData);
@@ -181,6 +181,18 @@ TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
     for (const fs::path& copy : {noPicture, badPicture}) fs::copy(SR_SOURCE_DIR "/data", copy, fs::copy_options::recursive);
     fs::remove(noPicture / "textures" / "ad_background.png");
     std::ofstream(badPicture / "textures" / "ad_background.png") << "not a picture";
+    // Hostile scene data: a link out of the folder, a file over the size limit, a mesh name that is
+    // no mesh, a model file of another glTF version.
+    fs::create_directories(data / "models");
+    std::ofstream(dir / "outside.scene.json") << R"({"objects": []})";
+    fs::create_symlink(dir / "outside.scene.json", data / "scenes" / "Link.scene.json");
+    { std::ofstream(data / "scenes" / "Huge.scene.json"); }
+    fs::resize_file(data / "scenes" / "Huge.scene.json", (8u << 20) + 1);  // sparse
+    std::ofstream(data / "scenes" / "Cube.scene.json")
+        << R"({"objects": [{"name": "C", "components": [{"type": "MeshDrawer", "mesh": "cube"}]}]})";
+    std::ofstream(data / "scenes" / "Old.scene.json")
+        << R"({"objects": [{"name": "C", "components": [{"type": "MeshDrawer", "mesh": "models/old.gltf"}]}]})";
+    std::ofstream(data / "models" / "old.gltf") << R"({"asset": {"version": "1.0"}})";
     const std::string at = " --data " + data.string() + " ";
     const struct {
         std::string args;
@@ -202,6 +214,14 @@ TEST_F(RunnerTest, BadOptionsAndBadPathsExitWithTheirCodeAndSaySo) {
         {"--scene Nowhere --frames 1", 1, "roster.json: /scenes: no scene named 'Nowhere'"},
         {at + "--scene A --frames 1", 1, "scenes/A.scene.json: /: cannot read the file (no such file)"},
         {at + "--scene F --frames 1", 1, "scenes/F.scene.json: /: cannot read the file (is not a regular file)"},
+        {at + "--scene Link --frames 1", 1, "scenes/Link.scene.json: /: cannot read the file (leads outside the data folder)"},
+        {at + "--scene Huge --frames 1", 1,
+         "scenes/Huge.scene.json: /: cannot read the file (is 8388609 bytes, over the 8 MiB a data file may hold)"},
+        {at + "--scene Cube --frames 1", 1,
+         "scenes/Cube.scene.json: /objects/0/components/0/mesh: expected a built-in mesh (box, sphere, cylinder, capsule, "
+         "plane) or a model file of the data folder (.glb, .gltf), not 'cube'"},
+        {at + "--scene Old --frames 1", 1,
+         "scenes/Old.scene.json: /objects/0/components/0/mesh: 'models/old.gltf': asset.version: '1.0' is not supported"},
         {"--data " + (dir / "nowhere").string(), 1, "roster.json: /: cannot read the file (no such file)"},
         {"--data " + oddData.string(), 1, "roster.json: /: not valid JSON"},
         {"--data " + noPicture.string() + " --scene 1 --frames 5", 1,
