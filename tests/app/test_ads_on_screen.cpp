@@ -48,13 +48,54 @@ TEST_F(AdsOnScreen, ThePauseMenuShowsTheNativeBannerBesideTheCrossPromotionBanne
     EXPECT_FALSE(ActiveInTree(resumed, "AdsController/CPBanner"));
 }
 
+bool Overlap(const json& a, const json& b) {
+    auto v = [](const json& r, int i) { return r[i].get<float>(); };
+    return v(a, 0) < v(b, 0) + v(b, 2) && v(b, 0) < v(a, 0) + v(a, 2) && v(a, 1) < v(b, 1) + v(b, 3) &&
+           v(b, 1) < v(a, 1) + v(a, 3);
+}
+
+// The rectangles of the ads on screen: the SDK's views with their backgrounds, and the game's own.
+std::vector<json> AdRects(const json& dump) {
+    std::vector<json> rects;
+    for (const char* slot : {"banner", "native"}) {
+        const json& s = dump["ads"][slot];
+        if (s.is_null() || s["shown"] != true) continue;
+        rects.push_back(s["rect"]);
+        if (!s["background"].is_null()) rects.push_back(s["background"]);
+    }
+    for (const char* promotion : {"AdsController/CPBanner", "AdsController/CPNative"})
+        if (ActiveInTree(dump, promotion)) rects.push_back(dump["byPath"][promotion]["rect"]);
+    return rects;
+}
+
+// No button, text or minimap of the game intersects an ad on screen, and at least one ad is shown.
+void ExpectNothingUnderTheAds(const json& dump) {
+    const std::vector<json> ads = AdRects(dump);
+    EXPECT_FALSE(ads.empty());
+    int checked = 0;
+    for (auto& [path, o] : dump["byPath"].items()) {
+        if (o["activeInTree"] != true || !o.contains("rect") || o["rect"].is_null()) continue;
+        if (path.rfind("AdsController/", 0) == 0) continue;  // the ads themselves
+        bool held = false;
+        for (auto& c : o["components"])
+            held = held || (c["enabled"] == true && (c["type"] == "Button" || c["type"] == "Text" ||
+                                                     c["type"] == "Minimap" || c["type"] == "HoldButton"));
+        if (!held) continue;
+        ++checked;
+        for (const json& ad : ads) EXPECT_FALSE(Overlap(o["rect"], ad)) << path << " " << o["rect"] << " under " << ad;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(AdsOnScreen, TheLevelCompletePanelShowsTheNativeBannerOnceItsButtonsUnlock) {
-    json won = DumpOf("--scene 1 --level 1 --autopilot --linger 480");  // the buttons unlock 7 s after it opens
+    // The buttons unlock 7 s after it opens; the narrowest of the three screen shapes.
+    json won = DumpOf("--scene 1 --level 1 --autopilot --linger 480 --window 1024x768");
     ASSERT_TRUE(ActiveInTree(won, "GUI/HUD/LevelCompletePanel"));
     EXPECT_EQ(won["ads"]["native"]["shown"], true);
     EXPECT_EQ(won["ads"]["native"]["position"], 4);  // its corner: bottom-left
     EXPECT_EQ(won["ads"]["banner"]["shown"], false);
     EXPECT_TRUE(ActiveInTree(won, "AdsController/CPBanner"));
+    ExpectNothingUnderTheAds(won);
 }
 
 // Where SDK ads cannot be shown, both cross-promotion objects stand in, change their game every
@@ -97,47 +138,12 @@ TEST_F(AdsOnScreen, WithoutSdkAdsBothCrossPromotionObjectsStandInRotateAndOpenTh
     EXPECT_EQ(offline["ads"]["native"]["shown"], false);
 }
 
-bool Overlap(const json& a, const json& b) {
-    auto v = [](const json& r, int i) { return r[i].get<float>(); };
-    return v(a, 0) < v(b, 0) + v(b, 2) && v(b, 0) < v(a, 0) + v(a, 2) && v(a, 1) < v(b, 1) + v(b, 3) &&
-           v(b, 1) < v(a, 1) + v(a, 3);
-}
-
-// The rectangles of the ads on screen: the SDK's views with their backgrounds, and the game's own.
-std::vector<json> AdRects(const json& dump) {
-    std::vector<json> rects;
-    for (const char* slot : {"banner", "native"}) {
-        const json& s = dump["ads"][slot];
-        if (s.is_null() || s["shown"] != true) continue;
-        rects.push_back(s["rect"]);
-        if (!s["background"].is_null()) rects.push_back(s["background"]);
-    }
-    for (const char* promotion : {"AdsController/CPBanner", "AdsController/CPNative"})
-        if (ActiveInTree(dump, promotion)) rects.push_back(dump["byPath"][promotion]["rect"]);
-    return rects;
-}
-
 TEST_F(AdsOnScreen, NoButtonTextOrMinimapSitsUnderAShownBannerOnAnyScreenShape) {
     const char* screens[] = {"--scene 0 --frames 150", "--frames 400", "--scene 1 --level 1 --frames 150", kPaused};
     for (const char* shape : {"1280x800", "1024x768", "2400x1080"}) {
         for (const char* screen : screens) {
             SCOPED_TRACE(std::string(shape) + " " + screen);
-            json dump = DumpOf(std::string(screen) + " --window " + shape);
-            const std::vector<json> ads = AdRects(dump);
-            EXPECT_FALSE(ads.empty());
-            int checked = 0;
-            for (auto& [path, o] : dump["byPath"].items()) {
-                if (o["activeInTree"] != true || !o.contains("rect") || o["rect"].is_null()) continue;
-                if (path.rfind("AdsController/", 0) == 0) continue;  // the ads themselves
-                bool held = false;
-                for (auto& c : o["components"])
-                    held = held || (c["enabled"] == true && (c["type"] == "Button" || c["type"] == "Text" ||
-                                                             c["type"] == "Minimap" || c["type"] == "HoldButton"));
-                if (!held) continue;
-                ++checked;
-                for (const json& ad : ads) EXPECT_FALSE(Overlap(o["rect"], ad)) << path << " " << o["rect"] << " under " << ad;
-            }
-            EXPECT_GT(checked, 0);
+            ExpectNothingUnderTheAds(DumpOf(std::string(screen) + " --window " + shape));
         }
     }
 }
