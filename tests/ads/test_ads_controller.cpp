@@ -408,7 +408,8 @@ TEST_F(AdsControllerTest, SceneDataCanBindTheRewardedAndStartUpOperationsWithAnE
 
 // --ads-test-mode 0: the real-identifier path, with the device's own API level.
 TEST_F(AdsControllerTest, TheDeploymentCanSwitchTestModeOffSoTheDeviceApiLevelDecides) {
-    AdsDeployment deployment{false};
+    AdsDeployment deployment;
+    deployment.testMode = false;
     engine.SetService<AdsDeployment>(&deployment);
     os.SetApiLevel(27);
     os.SetDeviceModel("SM-J260F");

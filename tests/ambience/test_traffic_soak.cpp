@@ -1,11 +1,14 @@
 // The driving scene with the van parked off the road: every traffic car keeps moving round its
 // loop, nothing in the scene turns non-finite, and the day passes through night and back with the
 // street lamps lit from hour 18. Five minutes of game time (a whole day) by default, to keep the
-// suite fast; SR_TRAFFIC_SOAK_SECONDS=600 runs the ten-minute soak.
+// suite fast; SR_TRAFFIC_SOAK_SECONDS=600 runs the ten-minute soak. A shorter share of it
+// (SR_SOAK_SHARE) runs the clock faster, so the day still passes.
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
 #include "../support/GameFixture.h"
+#include "../support/SoakShare.h"
 #include "ambience/AICarScript.h"
 #include "ambience/SunController.h"
 #include "flow/LevelsGUI.h"
@@ -39,7 +42,9 @@ TEST_F(TrafficSoak, CarsKeepGoingRoundThroughADayAndANight) {
     bool sawNight = false, sawDayAgain = false;
     constexpr int kFps = 20;  // the physics still steps every 0.02 s
     const char* seconds = std::getenv("SR_TRAFFIC_SOAK_SECONDS");
-    const int kSeconds = seconds ? std::max(60, std::atoi(seconds)) : 300;
+    const int fullSeconds = seconds ? std::max(60, std::atoi(seconds)) : 300;
+    const int kSeconds = static_cast<int>(std::lround(fullSeconds * SoakShare()));
+    clock->speed *= static_cast<float>(fullSeconds) / static_cast<float>(kSeconds);
     for (int frame = 1; frame <= kFps * kSeconds; ++frame) {
         game.RunFrames(1, 1.0f / kFps);
         if (frame % 2 != 0) continue;  // ten samples a second
@@ -55,7 +60,9 @@ TEST_F(TrafficSoak, CarsKeepGoingRoundThroughADayAndANight) {
         ASSERT_EQ(lamp->activeFlag(), night) << "hour " << hour;
         if (night) sawNight = true;
         if (sawNight && !night) sawDayAgain = true;
-        if (frame % (kFps * 30) == 0) ASSERT_NO_THROW(game.Snapshot()) << "at " << frame / kFps << " s";
+        if (frame % (kFps * 30) == 0) {
+            ASSERT_NO_THROW(game.Snapshot()) << "at " << frame / kFps << " s";
+        }
     }
     EXPECT_LE(longestSlow, 5.0f) << "a car stood still";
     for (AICarScript* car : cars) EXPECT_GT(nodesReached[car], kSeconds / 10) << car->sceneObject().Path() << " did not go round";

@@ -301,8 +301,9 @@ TEST_P(UnsavedRunTest, ExitsWithItsCodeAndSaysSoInOneLine) {
         EXPECT_EQ(Output().find("progress could not be saved"), std::string::npos) << Output();
     else
         EXPECT_NE(Output().find(message), std::string::npos) << Output();
-    if (run.store == Store::Folder)  // said at the start, before any level is played
+    if (run.store == Store::Folder) {  // said at the start, before any level is played
         EXPECT_LT(Output().find("progress cannot be saved"), Output().find("Autopilot: driving level 1")) << Output();
+    }
     EXPECT_EQ(SqlitePreferences(file).GetInt("Level2"), 0);
 }
 

@@ -305,8 +305,9 @@ TEST(GameModels, EveryModelLoadsAndTheFiguresHaveTheirJointsAndWalk) {
         ++count;
         EXPECT_FALSE(model->parts.empty());
         // A wheel is centred on its axle, a seated figure's origin is the seat under its hips.
-        if (path.find("wheel") == std::string::npos && path.find("seated") == std::string::npos)
+        if (path.find("wheel") == std::string::npos && path.find("seated") == std::string::npos) {
             EXPECT_GE(RestHeights(*model).first, -0.01f) << "nothing below the ground";
+        }
     }
     EXPECT_GT(count, 0);
     auto person = LoadModelFile(files.Read("models/person.glb"));

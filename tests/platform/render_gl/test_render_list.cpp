@@ -336,7 +336,9 @@ TEST(DrawnModels, UnderItsScreenShareAnObjectShowsItsFarFormOrNothing) {
         object.transform().SetPosition(Vec3{0, 0, c.distance} - figure->boundsCentre);
         list.Collect(engine, 1);
         ASSERT_EQ(list.items().size(), c.items);
-        if (c.items > 0) EXPECT_EQ(list.items()[0].mesh == static_cast<uint32_t>(PrimitiveMesh::Box), c.far);
+        if (c.items > 0) {
+            EXPECT_EQ(list.items()[0].mesh == static_cast<uint32_t>(PrimitiveMesh::Box), c.far);
+        }
     }
 }
 

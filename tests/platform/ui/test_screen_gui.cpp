@@ -29,8 +29,8 @@ public:
 
 struct ScreenGuiTest : ::testing::Test {
     ScreenGuiTest() {
-        style.normal.background = std::make_shared<Texture>(Texture{"textures/up.png", 8, 8});
-        style.active.background = std::make_shared<Texture>(Texture{"textures/down.png", 8, 8});
+        style.normal.background = std::make_shared<Texture>(Texture{"textures/up.png", 8, 8, {}});
+        style.active.background = std::make_shared<Texture>(Texture{"textures/down.png", 8, 8, {}});
         style.active.textColor = {1, 0, 0, 1};
         style.fontSize = 30;
         menu.style = style;
@@ -87,7 +87,7 @@ TEST_F(ScreenGuiTest, AButtonIsActiveUnderItsFingerAndClicksWhenTheFingerLiftsOv
 class ScaledMenu : public Component {
 public:
     int clicks = 0;
-    Texture picture{"textures/ad_background.png", 8, 8};
+    Texture picture{"textures/ad_background.png", 8, 8, {}};
     void OnGuiPass() override {
         ImmediateGui& gui = *engine().service<ImmediateGui>();
         gui.SetMatrix(GuiMatrix::ReferenceToScreen(640, 1600));

@@ -71,7 +71,9 @@ TEST_F(DrivingControlsTest, AThumbOnTheThrottleAndTheOtherOnASteerButtonDriveAnd
         if (i == 60) Finger(2, right, TouchPhase::Down);
         else if (i > 60) Finger(2, right, TouchPhase::Hold);
         Frames(1);
-        if (i > 60) EXPECT_TRUE(Input::Held("Throttle") && Input::Held("SteerRight"));
+        if (i > 60) {
+            EXPECT_TRUE(Input::Held("Throttle") && Input::Held("SteerRight"));
+        }
     }
     Vec3 moved = VanPosition() - start;
     EXPECT_GT(van->speed, 5);
