@@ -111,7 +111,9 @@ TEST_F(WholeMission, TheObjectiveLinePointerAndMapRouteFollowTheLevelAndTheWinKe
         const bool held = van->FindComponent<PhysicsBody>()->kinematic() || VanDetection::detected;
         const bool driving = !DropPointVan::vanDrop && (PickUpCompleted::PickAll || !held);
         EXPECT_EQ(pointer->arrow->activeFlag(), driving) << text;
-        if (route->sceneObject().activeInTree()) EXPECT_EQ(route->pointCount() >= 2, driving) << text;
+        if (route->sceneObject().activeInTree()) {
+            EXPECT_EQ(route->pointCount() >= 2, driving) << text;
+        }
         if (driving && lastShown)
             largestTurn = std::max(largestTurn, std::abs(std::remainder(pointer->yaw() - lastYaw, 360.0f)));
         lastYaw = pointer->yaw();
