@@ -459,6 +459,29 @@ FAR_WHEEL = 0.008  # a car's wheels are left out under this share of the screen 
 TRAFFIC_CAR_GROUND = 0.1  # a traffic car settles on its wheels with its origin this far under the road
 
 
+def lamp_material(name, color, glow):
+    """A lamp's lens: it glows whenever it is shown (VehicleLights shows it while lit)."""
+    materials[name] = {"color": color, "emission": glow, "keywords": ["_EMISSION"]}
+    return "materials/%s.json" % name
+
+
+LAMP_LENSES = {  # each lamp's lens colour and where its pair sits on a small car (x to each side, y, z)
+    "HeadLights": (lamp_material("headlight", [1, 1, 0.92, 1], [1, 0.95, 0.8, 1]), 0.6, 0.8, 2.11),
+    "TailLights": (lamp_material("tail_light", [0.5, 0.05, 0.05, 1], [0.7, 0.05, 0.05, 1]), 0.65, 0.95, -2.11),
+    "BrakeLights": (lamp_material("brake_light", [1, 0.1, 0.1, 1], [1, 0.15, 0.1, 1]), 0.4, 0.95, -2.12),
+}
+
+
+def car_lamps(ground):
+    """The traffic car's lamps, each a pair of lenses shown while it is lit."""
+    lamps = []
+    for lamp, (mat, x, y, z) in LAMP_LENSES.items():
+        lenses = [obj(side, (sx * x, y - ground, z), (0.32, 0.14, 0.04), components=[drawn("box", mat, "none", 0.01)])
+                  for side, sx in (("Left", -1), ("Right", 1))]
+        lamps.append(obj(lamp, (0, 0, 0), children=lenses, active=False))
+    return lamps
+
+
 def traffic_car(name, loop_path, position, yaw, start_index, paint):
     wheels, visuals = [], []
     mounts = [("WheelFL", -0.8, 1.3), ("WheelFR", 0.8, 1.3), ("WheelRL", -0.8, -1.3), ("WheelRR", 0.8, -1.3)]
@@ -477,8 +500,10 @@ def traffic_car(name, loop_path, position, yaw, start_index, paint):
          "centerOfMass": [0, 0.35, 0], "WheelFL": "Traffic/%s/WheelFL" % name, "WheelFR": "Traffic/%s/WheelFR" % name,
          "wheelRL": "Traffic/%s/WheelRL" % name, "wheelRR": "Traffic/%s/WheelRR" % name},
         {"type": "AudioSource", "clip": "sounds/engine.wav", "loop": True},
-        {"type": "EngineHum", "hearingDistance": 35, "loudest": 0.45}],
-        children=car_body(paint, TRAFFIC_CAR_GROUND) + wheels + visuals)
+        {"type": "EngineHum", "hearingDistance": 35, "loudest": 0.45},
+        {"type": "VehicleLights", "nightMaterial": "materials/window.json", "head": "Traffic/%s/HeadLights" % name,
+         "tail": "Traffic/%s/TailLights" % name, "brake": "Traffic/%s/BrakeLights" % name}],
+        children=car_body(paint, TRAFFIC_CAR_GROUND) + wheels + visuals + car_lamps(TRAFFIC_CAR_GROUND))
 
 
 def traffic():

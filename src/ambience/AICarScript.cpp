@@ -82,6 +82,8 @@ void AICarScript::Drive() {
     }
 }
 
+bool AICarScript::braking() const { return wheelRL && wheelRL->brakeTorque > 0; }
+
 void AICarScript::Halt() {
     for (const Ref<WheelCollider>& wheel : {WheelFL, WheelFR, wheelRL, wheelRR}) {
         if (!wheel) continue;

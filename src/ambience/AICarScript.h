@@ -36,6 +36,8 @@ public:
 
     void OnFirstFrame() override;
     void OnFrame() override;
+    // The rear wheels' brakes are on (held above the top speed, or halted).
+    bool braking() const;
 
 private:
     bool KeepPathUsable();

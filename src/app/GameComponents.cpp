@@ -6,6 +6,7 @@
 #include "ambience/EngineHum.h"
 #include "ambience/PathScript.h"
 #include "ambience/SunController.h"
+#include "ambience/VehicleLights.h"
 #include "flow/ApplyColor.h"
 #include "flow/CarRotation.h"
 #include "flow/ImageRotation.h"
@@ -143,6 +144,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<EngineHum>("EngineHum");
     registry.Register<PathScript>("PathScript");
     registry.Register<SunController>("SunController");
+    registry.Register<VehicleLights>("VehicleLights");
     // Advertising, cross-promotion and the UI they use.
     RegisterAdsComponents(registry);
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ads/AdsController.h"
+#include "ambience/VehicleLights.h"
 #include "app/Game.h"
 #include "hud/GUICOntroller.h"
 #include "mission/ObjectiveLine.h"
@@ -113,6 +114,9 @@ json ComponentEntry(const Component& component, const std::string& path, const W
         const Material* material = renderer->drawnMaterial();
         entry["color"] = w.Colour(material ? material->color : Color::White(), path, "color");
     }
+    if (auto* lamps = dynamic_cast<const VehicleLights*>(&component))
+        entry["lights"] = {{"head", lamps->headOn()}, {"tail", lamps->tailOn()}, {"brake", lamps->brakeOn()},
+                           {"reverse", lamps->reverseOn()}};
     if (auto* light = dynamic_cast<const Light*>(&component)) {
         entry["lightType"] = light->kind() == Light::Kind::Point ? "point" : "directional";
         entry["intensity"] = w.Number(light->intensity, path, "intensity");
