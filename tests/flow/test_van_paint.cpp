@@ -2,6 +2,8 @@
 // it, and the driving scene's van painted with the chosen colour.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../support/GameFixture.h"
 #include "flow/LevelsGUI.h"
 #include "flow/ObjectColor.h"
@@ -9,6 +11,7 @@
 #include "platform/render/MeshDrawer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/ScreenGui.h"
 
 namespace {
 
@@ -66,6 +69,34 @@ TEST_F(VanPaint, ThePickerStartsFromTheGarageVanAndTheVanFollowsItLive) {
     // The garage van's material is its own: the scene's shared one is unchanged.
     auto* body = Find("Garage/Van/Body")->FindComponent<MeshDrawer>();
     ExpectColor(body->baseMaterial->color, kVanSceneColor, 0.001f);
+}
+
+// The open picker shades its field and hue strip (no cells of one colour), exact at the field's
+// corners: white, the pure hue, black; markers sit at the chosen point and hue.
+TEST_F(VanPaint, TheOpenPickerShadesItsFieldAndHueStripWithMarkersAtTheColour) {
+    EnterPaintView();
+    PickCyan();
+    Frames(1);
+    auto& gui = static_cast<ScreenGui&>(*game.engine().service<ImmediateGui>());
+    const auto shaded = gui.drawList().draws();
+    int tiles = 0;
+    Color topLeft{}, topRight{}, bottomRight{};
+    const Rect field = picker().FieldRect();
+    const float scaleX = game.os().screenWidth() / 1280.0f, scaleY = game.os().screenHeight() / 800.0f;
+    for (const UiDraw& d : shaded) {
+        if (!d.gradient) continue;
+        ++tiles;
+        auto near = [&](float x, float y) { return std::abs(x) < 1 && std::abs(y) < 1; };
+        if (near(d.rect.x - field.x * scaleX, d.rect.y - field.y * scaleY)) topLeft = d.corners[0];
+        if (near(d.rect.x + d.rect.width - (field.x + field.width) * scaleX, d.rect.y - field.y * scaleY)) topRight = d.corners[1];
+        if (near(d.rect.x + d.rect.width - (field.x + field.width) * scaleX, d.rect.y + d.rect.height - (field.y + field.height) * scaleY))
+            bottomRight = d.corners[2];
+    }
+    EXPECT_EQ(tiles, ColorPicker::kFieldTiles * ColorPicker::kFieldTiles + ColorPicker::kHueBands);
+    ExpectColor(topLeft, {1, 1, 1, 1}, 0.001f);
+    ExpectColor(topRight, {0, 1, 1, 1}, 0.05f);  // the hue picked: cyan
+    ExpectColor(bottomRight, {0, 0, 0, 1}, 0.001f);
+    EXPECT_LE(gui.DrawsOf(ScreenGui::Kind::Fill).size(), 6u) << "the swatch and the markers, no cells";
 }
 
 TEST_F(VanPaint, TheChosenColourPaintsEveryLaterDrivingVanUntilTheAppCloses) {

@@ -116,15 +116,23 @@ void ColorPicker::Draw(ImmediateGui& gui) const {
     if (!open_) return;
     const Rect field = FieldRect(), hue = HueRect();
     gui.Box({field.x - 6, field.y - 6, hue.x + hue.width - field.x + 12, field.height + 12}, "");
-    const float cell = field.width / kFieldSteps;
-    for (int row = 0; row < kFieldSteps; ++row)
-        for (int column = 0; column < kFieldSteps; ++column) {
-            const float s = (column + 0.5f) / kFieldSteps, v = 1 - (row + 0.5f) / kFieldSteps;
-            gui.Fill({field.x + column * cell, field.y + row * cell, cell, cell}, FromHsv(hue_, s, v, 1));
-        }
-    const float band = hue.height / kHueSteps;
-    for (int step = 0; step < kHueSteps; ++step)
-        gui.Fill({hue.x, hue.y + step * band, hue.width, band}, FromHsv((step + 0.5f) / kHueSteps, 1, 1, 1));
+    // The field's colour, v x ((1 - s) white + s hue), is bilinear in s and v: a few shaded tiles,
+    // exact at their corners, draw it smooth (one quad would show the seam of its two triangles).
+    const float tileW = field.width / kFieldTiles, tileH = field.height / kFieldTiles;
+    auto at = [&](int column, int row) {
+        return FromHsv(hue_, static_cast<float>(column) / kFieldTiles, 1 - static_cast<float>(row) / kFieldTiles, 1);
+    };
+    for (int row = 0; row < kFieldTiles; ++row)
+        for (int column = 0; column < kFieldTiles; ++column)
+            gui.Gradient({field.x + column * tileW, field.y + row * tileH, tileW, tileH}, at(column, row),
+                         at(column + 1, row), at(column + 1, row + 1), at(column, row + 1));
+    // The hue strip runs straight in RGB between its six pure colours: one shaded band each.
+    const float band = hue.height / kHueBands;
+    for (int step = 0; step < kHueBands; ++step) {
+        const Color top = FromHsv(static_cast<float>(step) / kHueBands, 1, 1, 1);
+        const Color bottom = FromHsv(static_cast<float>(step + 1) / kHueBands, 1, 1, 1);
+        gui.Gradient({hue.x, hue.y + step * band, hue.width, band}, top, top, bottom, bottom);
+    }
     // Markers of the chosen point and hue.
     const float mx = field.x + saturation_ * field.width, my = field.y + (1 - value_) * field.height;
     gui.Fill({mx - 5, my - 5, 10, 10}, Color::White());

@@ -1,6 +1,6 @@
 // The colour picker widget of the immediate-mode GUI: a swatch of the current colour that opens,
-// when tapped, a hue/saturation/value field (a saturation-value square beside a hue strip) with a
-// preview swatch. Laid out in the 1280 x 800 reference size and scaled to the screen.
+// when tapped, a hue/saturation/value field (a smoothly shaded saturation-value square beside a
+// shaded hue strip, each with a marker at the current colour) with a preview swatch. Laid out in the 1280 x 800 reference size and scaled to the screen.
 //
 // It talks to its receiver, a scene object, by message name: on its first frame it sends the
 // get-colour message with itself, so the receiver can hand it the colour to start from
@@ -36,8 +36,8 @@ public:
     static constexpr float kSwatchHeight = 60;   // the tappable swatch at the top of the area
     static constexpr float kHueStripWidth = 44;
     static constexpr float kGap = 10;
-    static constexpr int kHueSteps = 24;         // cells drawn for the hue strip
-    static constexpr int kFieldSteps = 12;       // cells per side of the saturation-value square
+    static constexpr int kHueBands = 6;     // shaded bands of the hue strip, one between two pure hues
+    static constexpr int kFieldTiles = 8;   // shaded tiles per side of the saturation-value square
 
     Ref<SceneObject> receiver;
     std::string getColorMessage = "OnGetColor";

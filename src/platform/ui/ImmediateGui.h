@@ -44,6 +44,10 @@ public:
     }
     // A rectangle filled with one colour (colour fields, swatches).
     void Fill(const Rect& rect, Color color) { DrawFill(matrix_.Apply(rect), color); }
+    // A rectangle shaded smoothly between the colours at its four corners.
+    void Gradient(const Rect& rect, Color topLeft, Color topRight, Color bottomRight, Color bottomLeft) {
+        DrawGradient(matrix_.Apply(rect), topLeft, topRight, bottomRight, bottomLeft);
+    }
 
     void OnGuiBegin() override { matrix_ = GuiMatrix{}; }
 
@@ -53,6 +57,7 @@ protected:
     virtual bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) = 0;
     virtual void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) = 0;
     virtual void DrawFill(const Rect& screen, Color color) = 0;
+    virtual void DrawGradient(const Rect& screen, Color topLeft, Color topRight, Color bottomRight, Color bottomLeft) = 0;
 
 private:
     GuiMatrix matrix_;

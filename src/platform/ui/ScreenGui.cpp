@@ -104,6 +104,11 @@ void ScreenGui::DrawLabel(const Rect& screen, std::string_view text, const GuiSt
                 style ? style->alignment : TextAlign::Left);
 }
 
+void ScreenGui::DrawGradient(const Rect& screen, Color topLeft, Color topRight, Color bottomRight, Color bottomLeft) {
+    draws_.push_back({Kind::Gradient, screen, {}, nullptr, nullptr, topLeft});
+    drawList_.Gradient(screen, topLeft, topRight, bottomRight, bottomLeft);
+}
+
 void ScreenGui::DrawFill(const Rect& screen, Color color) {
     draws_.push_back({Kind::Fill, screen, {}, nullptr, nullptr, color});
     drawList_.Fill(screen, color);

@@ -28,14 +28,14 @@ public:
     ScreenGui(const ScreenGui&) = delete;
     ScreenGui& operator=(const ScreenGui&) = delete;
 
-    enum class Kind { Box, Texture, Button, Label, Fill };
+    enum class Kind { Box, Texture, Button, Label, Fill, Gradient };
     struct Draw {
         Kind kind;
         Rect rect;  // screen pixels
         std::string text;
         const Texture* texture = nullptr;
         const GuiStyle* style = nullptr;
-        Color color;  // of a fill
+        Color color;  // of a fill; a gradient's top-left corner
     };
 
     const UiDrawList& drawList() const { return drawList_; }
@@ -52,6 +52,7 @@ protected:
     bool DrawButton(const Rect& screen, std::string_view text, const GuiStyle* style) override;
     void DrawLabel(const Rect& screen, std::string_view text, const GuiStyle* style) override;
     void DrawFill(const Rect& screen, Color color) override;
+    void DrawGradient(const Rect& screen, Color topLeft, Color topRight, Color bottomRight, Color bottomLeft) override;
 
 private:
     static constexpr int kMaxFingers = 10;

@@ -1,4 +1,4 @@
-// What the UI puts on the screen in one frame, in drawing order: coloured or textured quads
+// What the UI puts on the screen in one frame, in drawing order: coloured, shaded or textured quads
 // (optionally filled only in part, or turned about their centre), text runs and minimap views, in
 // screen pixels
 // with the origin at the top-left corner. The retained UI and the immediate-mode GUI both fill
@@ -37,6 +37,10 @@ struct UiDraw {
     bool clockwise = true;  // radial fills
     float angle = 0;        // degrees clockwise about the centre
     bool round = false;     // quads: an ellipse inside the rectangle
+    // Quads: a gradient, the colour at each corner (top-left, top-right, bottom-right, bottom-left)
+    // instead of `color`, blended smoothly between them.
+    bool gradient = false;
+    Color corners[4];
     // Text runs: the characters, the height of a line in pixels and the alignment in `rect`.
     unsigned textStart = 0, textLength = 0;
     float fontSize = 0;
@@ -59,6 +63,17 @@ public:
         d.rect = rect;
         d.color = color;
         d.round = round;
+        draws_.push_back(d);
+    }
+    void Gradient(const Rect& rect, Color topLeft, Color topRight, Color bottomRight, Color bottomLeft) {
+        UiDraw d;
+        d.rect = rect;
+        d.gradient = true;
+        d.corners[0] = topLeft;
+        d.corners[1] = topRight;
+        d.corners[2] = bottomRight;
+        d.corners[3] = bottomLeft;
+        d.color = topLeft;
         draws_.push_back(d);
     }
     void Text(const Rect& rect, std::string_view text, float fontSize, Color color, TextAlign align);

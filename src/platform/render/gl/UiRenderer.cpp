@@ -216,13 +216,14 @@ void UiRenderer::AddQuad(const UiDraw& d) {
     }
     float cx = d.rect.x + d.rect.width / 2, cy = d.rect.y + d.rect.height / 2;
     float c = std::cos(d.angle * kPi / 180), s = std::sin(d.angle * kPi / 180);
-    auto corner = [&](float x, float y, float u, float v, float lx, float ly) {
+    auto corner = [&](float x, float y, float u, float v, float lx, float ly, int index) {
         float dx = x - cx, dy = y - cy;
-        return Vertex{cx + dx * c - dy * s, cy + dx * s + dy * c, u, v, lx, ly, d.color.r, d.color.g, d.color.b, d.color.a,
+        const Color& k = d.gradient ? d.corners[index] : d.color;
+        return Vertex{cx + dx * c - dy * s, cy + dx * s + dy * c, u, v, lx, ly, k.r, k.g, k.b, k.a,
                       static_cast<float>(ink), d.round ? 1.0f : 0.0f};
     };
-    Vertex tl = corner(r.x, r.y, u0, v0, l0x, l0y), tr = corner(r.x + r.width, r.y, u1, v0, l1x, l0y);
-    Vertex br = corner(r.x + r.width, r.y + r.height, u1, v1, l1x, l1y), bl = corner(r.x, r.y + r.height, u0, v1, l0x, l1y);
+    Vertex tl = corner(r.x, r.y, u0, v0, l0x, l0y, 0), tr = corner(r.x + r.width, r.y, u1, v0, l1x, l0y, 1);
+    Vertex br = corner(r.x + r.width, r.y + r.height, u1, v1, l1x, l1y, 2), bl = corner(r.x, r.y + r.height, u0, v1, l0x, l1y, 3);
     Triangle(tl, tr, br);
     Triangle(tl, br, bl);
 }
