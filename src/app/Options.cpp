@@ -124,7 +124,7 @@ std::string Shown(double value) {
 
 const char* UsageText() {
     return "usage: shuttle-run [--headless] [--data DIR] [--prefs FILE] [--scene NAME|INDEX] [--level N]\n"
-           "                   [--frames N] [--fps N] [--window WIDTHxHEIGHT] [--fixed-step]\n"
+           "                   [--frames N] [--fps N] [--window WIDTHxHEIGHT] [--fixed-step] [--render-scale S]\n"
            "                   [--log FILE] [--dump FILE] [--screenshot FILE]\n"
            "                   [--autopilot [--chain [--chain-rounds N]] [--linger N] [--autopilot-slowdown F]]\n"
            "                   [--press PATH@FRAME]... [--tap X,Y@FRAME]... [--key NAME@FRAME[-FRAME]]...\n"
@@ -203,6 +203,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 result.error = "--window expects WIDTHxHEIGHT (pixels, 64 to 16384 each), not '" + text + "'";
         }
         else if (arg == "--fixed-step") o.fixedStep = true;
+        else if (arg == "--render-scale") ok = number(o.renderScale, 0.25, 1.0);
         else if (arg == "--autopilot") o.autopilot = true;
         else if (arg == "--chain") o.chain = true;
         else if (arg == "--chain-rounds") ok = number(o.chainRounds, 1, 1000);

@@ -33,6 +33,7 @@ struct Options {
     int windowWidth = 1280;     // --window WIDTHxHEIGHT: the window's size in pixels
     int windowHeight = 800;
     bool fixedStep = false;     // a window run steps 1/fps s a frame, whatever real time does
+    double renderScale = 1;     // --render-scale: the 3D scene's resolution as a share of the window's
     std::string logFile;
     std::string dumpFile;
     bool chain = false;         // with --autopilot: after each win play on through level 15

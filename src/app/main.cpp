@@ -197,6 +197,7 @@ int Run(const Options& options) {
     if (window) {
         try {
             renderer = std::make_unique<Renderer>(game->engine(), *window);
+            renderer->renderScale = static_cast<float>(options.renderScale);
             uiRenderer = std::make_unique<UiRenderer>(*window, FontAtlas::Load(game->files().Read("fonts/DejaVuSans-Bold.ttf")));
             // The minimap's line (the route) goes to the renderer only when it changed.
             uiRenderer->SetMapDrawer([&, shownLine = 0u](const Rect& screen, Vec3 centre, float metres,

@@ -23,6 +23,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(r.options.fixedStep);
     EXPECT_FALSE(ParseOptions({}).options.fixedStep);  // window runs keep real time unless asked
     EXPECT_DOUBLE_EQ(ParseOptions({"--autopilot", "--autopilot-slowdown", "2.5"}).options.autopilotSlowdown, 2.5);
+    EXPECT_DOUBLE_EQ(ParseOptions({"--render-scale", "0.5"}).options.renderScale, 0.5);
+    EXPECT_DOUBLE_EQ(ParseOptions({}).options.renderScale, 1);
 }
 
 TEST(Options, ReadsRepeatedPressesTapsAndKeys) {
@@ -86,6 +88,7 @@ TEST(Options, SaysWhatEachBadValueShouldBe) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--ad-fill", "1.5"}, "--ad-fill expects a fraction from 0 to 1, not '1.5'"},
         {{"--autopilot-slowdown", "0.5"}, "--autopilot-slowdown expects a number from 1 to 20, not '0.5'"},
+        {{"--render-scale", "1.5"}, "--render-scale expects a number from 0.25 to 1, not '1.5'"},
         {{"--frames", "x"}, "--frames expects an integer from 0 to 2147483647, not 'x'"},
         {{"--network-at", "600"}, "--network-at expects FRAME:none|carrier|lan, not '600'"},
         {{"--network-at", "x:lan"}, "--network-at expects FRAME:none|carrier|lan, not 'x:lan'"},

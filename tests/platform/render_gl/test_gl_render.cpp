@@ -163,6 +163,21 @@ TEST_P(GlRender, ALightPoolBrightensTheGroundUnderItOnlyWhileItsObjectIsActive) 
     EXPECT_LE(off.AtWorld({0, -1.5f, 10}).r, beside.r + 2);
 }
 
+TEST_P(GlRender, AtALowerRenderScaleTheSceneStillFillsTheWindow) {
+    const Color grey{0.6f, 0.6f, 0.6f, 1};
+    Box("Box", {0, 0, 5}, {1, 1, 1}, grey);
+    RenderedFrame full = RenderedFrame::Capture(engine, *renderer);
+    renderer->renderScale = 0.5f;
+    RenderedFrame half = RenderedFrame::Capture(engine, *renderer, "gl_half_scale.png");
+    ASSERT_EQ(half.width(), full.width());
+    for (Vec3 p : {Vec3{0, 0, 4.5f}, Vec3{0.3f, 0.3f, 4.5f}}) {
+        Rgb a = full.AtWorld(p), b = half.AtWorld(p);
+        EXPECT_NEAR(a.r, b.r, 6) << Describe(a) << " " << Describe(b);
+        EXPECT_NEAR(a.b, b.b, 6) << Describe(a) << " " << Describe(b);
+    }
+    EXPECT_TRUE(Near(half.At(5, 5), Renderer::kSkyColor));
+}
+
 TEST(WindowOpen, SdlsOffscreenDriverCountsAsNoDisplayForThePlayer) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";

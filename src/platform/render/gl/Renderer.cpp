@@ -210,6 +210,9 @@ Renderer::~Renderer() {
     release(mapSquare_);
     release(mapLine_);
     gl_.DeleteFramebuffers(1, &mapFramebuffer_);
+    gl_.DeleteFramebuffers(1, &sceneFramebuffer_);
+    gl_.DeleteRenderbuffers(1, &sceneColor_);
+    gl_.DeleteRenderbuffers(1, &sceneDepth_);
     gl_.DeleteTextures(1, &mapTexture_);
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
@@ -288,7 +291,12 @@ void Renderer::UploadNewModels() {
 
 void Renderer::OnRender() {
     int width = window_.width(), height = window_.height();
-    gl_.Viewport(0, 0, width, height);
+    float scale = std::clamp(renderScale, 0.25f, 1.0f);
+    bool scaled = scale < 1 && width > 0 && height > 0;
+    sceneWidth_ = scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))) : width;
+    sceneHeight_ = scaled ? std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))) : height;
+    if (scaled) UseSceneTarget(sceneWidth_, sceneHeight_);
+    gl_.Viewport(0, 0, sceneWidth_, sceneHeight_);
     list_.Collect(engine_, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     UploadNewModels();
     Color sky = list_.skyColor();
@@ -296,6 +304,33 @@ void Renderer::OnRender() {
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (list_.camera()) DrawScene(list_.viewProjection(), Pass::View);
+    if (!scaled) return;
+    // Stretched to the window; the UI then draws over it at the window's resolution.
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+}
+
+void Renderer::UseSceneTarget(int width, int height) {
+    if (width != targetWidth_ || height != targetHeight_) {
+        if (!sceneFramebuffer_) {
+            gl_.GenFramebuffers(1, &sceneFramebuffer_);
+            gl_.GenRenderbuffers(1, &sceneColor_);
+            gl_.GenRenderbuffers(1, &sceneDepth_);
+        }
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        targetWidth_ = width;
+        targetHeight_ = height;
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
 }
 
 // Points the instance attributes of the bound mesh at the instances from `first` on.
@@ -589,8 +624,8 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
         gl_.CullFace(GL_FRONT);  // back faces into the map: no acne on lit faces
         DrawBatches(shadowBatches_);
         gl_.CullFace(GL_BACK);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl_.Viewport(0, 0, window_.width(), window_.height());
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneWidth_ == window_.width() && sceneHeight_ == window_.height() ? 0 : sceneFramebuffer_);
+        gl_.Viewport(0, 0, sceneWidth_, sceneHeight_);
     }
     float hazeDensity = map ? 0 : kHazeDensity;
     UseSceneShader(shadows ? shadowedScene_ : plainScene_, viewProjection, shadowMatrix, hazeDensity, map);

@@ -32,6 +32,9 @@ public:
 
     // The sun's shadows; off on phones too slow for the extra pass.
     bool castShadows = true;
+    // The 3D scene's resolution as a share of the window's (0.25 to 1), stretched to the window
+    // under the UI, which keeps the full resolution: the reserve for slow devices.
+    float renderScale = 1;
 
     // Throws std::runtime_error with the driver's log when the shaders do not build.
     Renderer(Engine& engine, Window& window);
@@ -94,6 +97,8 @@ private:
     Mat4 ShadowViewProjection(Vec3& centre) const;
     void DrawScene(const Mat4& viewProjection, Pass pass);
     void SaveScreenshot();
+    // The scaled scene's colour and depth, made (again) for a new size.
+    void UseSceneTarget(int width, int height);
 
     Engine& engine_;
     Window& window_;
@@ -143,5 +148,8 @@ private:
     std::string screenshotPath_;
     std::function<void()> drawUi_;
     std::vector<uint8_t> screenshotPixels_;
+    GLuint sceneFramebuffer_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;  // the 3D scene's pixels this frame
+    int targetWidth_ = 0, targetHeight_ = 0;  // the scaled target's size
 
 };
