@@ -210,6 +210,7 @@ Renderer::~Renderer() {
     release(mapSquare_);
     release(mapLine_);
     gl_.DeleteFramebuffers(1, &mapFramebuffer_);
+    gl_.DeleteRenderbuffers(1, &mapDepth_);
     gl_.DeleteFramebuffers(1, &sceneFramebuffer_);
     gl_.DeleteRenderbuffers(1, &sceneColor_);
     gl_.DeleteRenderbuffers(1, &sceneDepth_);
@@ -441,6 +442,10 @@ void Renderer::BuildMapPicture() {
     gl_.GenFramebuffers(1, &mapFramebuffer_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, mapFramebuffer_);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mapTexture_, 0);
+    gl_.GenRenderbuffers(1, &mapDepth_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, mapDepth_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kMapPictureSize, kMapPictureSize);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mapDepth_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     // The picture's corners as a unit square; the shader places it over the world.
     const float square[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -475,12 +480,7 @@ void Renderer::DrawMapPicture() {
     mapPictureSize_ = std::max({maxX - minX, maxZ - minZ, 1.0f});
     mapPictureOrigin_ = {(minX + maxX - mapPictureSize_) / 2, 0, (minZ + maxZ - mapPictureSize_) / 2};
     Vec3 centre = mapPictureOrigin_ + Vec3{mapPictureSize_ / 2, 0, mapPictureSize_ / 2};
-    GLuint depth = 0;  // only while drawing: 2 MB the rest of the level does not need
-    gl_.GenRenderbuffers(1, &depth);
-    gl_.BindRenderbuffer(GL_RENDERBUFFER, depth);
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kMapPictureSize, kMapPictureSize);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, mapFramebuffer_);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         gl_.Viewport(0, 0, kMapPictureSize, kMapPictureSize);
         gl_.ClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1);
@@ -490,9 +490,7 @@ void Renderer::DrawMapPicture() {
     } else {
         Log::Warning("Renderer: no picture for the minimap on this driver");
     }
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.DeleteRenderbuffers(1, &depth);
     mapKey_ = list_.sceneryKey();
     mapDrawn_ = true;
 }

@@ -26,8 +26,8 @@ class Renderer final : public FrameHook {
 public:
     static constexpr Color kSkyColor = RenderList::kDaySkyColor;  // the sky of a clear day
     static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
-    static constexpr int kMapPictureSize = 1024;  // texels: about 0.6 m each over the town, 4 MB
-    static constexpr int kShadowMapSize = 2048;  // 7 cm texels over the shadowed area, 8 MB
+    static constexpr int kMapPictureSize = 768;  // texels: about 0.8 m each over the town, 2.3 MB
+    static constexpr int kShadowMapSize = 1536;  // 9 cm texels over the shadowed area, 4.5 MB
     static constexpr float kShadowReach = 70;  // metres from the shadowed area's centre to its edge
 
     // The sun's shadows; off on phones too slow for the extra pass.
@@ -123,7 +123,7 @@ private:
     struct MapUniforms {
         GLint viewProjection, origin, size, picture, color;
     } mapPictureUniforms_{}, mapLineUniforms_{};
-    GLuint mapTexture_ = 0, mapFramebuffer_ = 0;
+    GLuint mapTexture_ = 0, mapFramebuffer_ = 0, mapDepth_ = 0;
     bool mapDrawn_ = false;
     uint64_t mapKey_ = 0;  // RenderList::sceneryKey() when the picture was drawn
     Vec3 mapPictureOrigin_;  // the world's corner at the picture's first texel
