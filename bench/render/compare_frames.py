@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The game's frame beside the reference renderer's, on the same cores, in interleaved rounds.
+
+Each round runs, one after another under Xvfb at 1280 x 800 and for each core count: the reference
+town of ../shared/render-reference (2048 shadow map), then the windowed game in three views as
+played (HUD, minimap and banner on):
+
+  level1   level 1's start, the van standing
+  level2   level 2's start (the street past the car park)
+  night    level 6's start at hour 21 (a copy of the data folder whose clock starts then): lamps
+           lit, windows glowing, traffic in view
+
+The reference's frame shim (built here from its sources, never kept in the repository) times
+every frame swap to swap without the program's sleeps and counts draw calls; triangle_shim.c
+beside this script counts the triangles. Two cores are `taskset -c 0,1` with LP_NUM_THREADS=2,
+eight `taskset -c 0-7` with LP_NUM_THREADS=8. Printed per view and core count: the medians over
+the rounds of p50 and p90 (ms), draw calls and triangles per frame, and the median of the rounds'
+ratios ours / reference (each round's p50 over the reference's p50 in the same round).
+
+Usage (from the repository root, after `cmake --build --preset release --target shuttle-run`):
+  python3 bench/render/compare_frames.py [--rounds 5] [--frames 240] [--cores 2,8] [--views level1,level2,night]
+      [--reference DIR] [--build build/release] [--data data] [-- extra shuttle-run options]
+The machine's load average is printed before and after: other work on the same cores slows both
+programs alike within a round, which is why the ratio is taken round by round.
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CORES = {2: "0,1", 8: "0-7"}
+VIEWS = {
+    "level1": ["--scene", "1", "--level", "1"],
+    "level2": ["--scene", "1", "--level", "2"],
+    "night": ["--scene", "1", "--level", "6"],
+}
+FIELD = re.compile(r"(\w+)=(\S+)")
+
+
+def default_reference():
+    common = subprocess.run(["git", "rev-parse", "--git-common-dir"], cwd=ROOT, capture_output=True, text=True).stdout
+    main_checkout = os.path.dirname(os.path.abspath(os.path.join(ROOT, common.strip() or ".git")))
+    return os.path.join(os.path.dirname(main_checkout), "shared", "render-reference")
+
+
+def build_tools(reference, out):
+    os.makedirs(out, exist_ok=True)
+    sdl = subprocess.run(["sdl2-config", "--cflags", "--libs"], capture_output=True, text=True, check=True).stdout.split()
+    steps = [
+        ["gcc", "-O2", os.path.join(reference, "refscene.c"), "-o", os.path.join(out, "refscene"), *sdl, "-lGLESv2", "-lm"],
+        ["gcc", "-O2", "-shared", "-fPIC", os.path.join(reference, "frameshim.c"), "-o", os.path.join(out, "frameshim.so"), "-ldl"],
+        ["gcc", "-O2", "-shared", "-fPIC", os.path.join(ROOT, "bench", "render", "triangle_shim.c"), "-o",
+         os.path.join(out, "triangle_shim.so"), "-ldl"],
+    ]
+    for step in steps:
+        subprocess.run(step, check=True)
+
+
+def night_data(data, folder):
+    """A copy of the data folder whose day-and-night clock starts at hour 21."""
+    shutil.copytree(data, folder)
+    town = os.path.join(folder, "prefabs", "Town.prefab.json")
+    with open(town) as f:
+        text = f.read()
+    text, changed = re.subn(r'("type":\s*"SunController"[^}]*?"time":\s*)[0-9.]+', r"\g<1>21", text)
+    if changed != 1:
+        sys.exit("compare_frames: no SunController time in " + town)
+    with open(town, "w") as f:
+        f.write(text)
+
+
+def run(command, cores, tag, tools, results):
+    """Runs `command` under Xvfb on `cores` with both shims; returns the frame and triangle figures."""
+    for name in ("frames.txt", "triangles.txt"):
+        path = os.path.join(results, name)
+        if os.path.exists(path):
+            os.remove(path)
+    env = dict(os.environ, LP_NUM_THREADS=str(cores), FRAMESHIM_TAG=tag,
+               FRAMESHIM_OUT=os.path.join(results, "frames.txt"), TRIANGLESHIM_OUT=os.path.join(results, "triangles.txt"),
+               LD_PRELOAD=os.path.join(tools, "frameshim.so") + ":" + os.path.join(tools, "triangle_shim.so"))
+    full = ["taskset", "-c", CORES[cores], "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", *command]
+    done = subprocess.run(full, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    figures = {}
+    for name in ("frames.txt", "triangles.txt"):
+        path = os.path.join(results, name)
+        if not os.path.exists(path):
+            sys.exit(f"compare_frames: {tag} on {cores} cores wrote no {name} (exit {done.returncode}):\n{done.stderr[-2000:]}")
+        with open(path) as f:
+            figures.update({k: float(v) for k, v in FIELD.findall(f.read()) if k != "tag"})
+    return figures
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--frames", type=int, default=240, help="frames per run; the first 60 are warm-up")
+    parser.add_argument("--cores", default="2,8")
+    parser.add_argument("--views", default=",".join(VIEWS))
+    parser.add_argument("--reference", default=default_reference())
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--data", default=os.path.join(ROOT, "data"), help="the game's data folder")
+    parser.add_argument("extra", nargs="*", help="after --: more shuttle-run options for the game's views")
+    args = parser.parse_args()
+    cores = [int(c) for c in args.cores.split(",")]
+    views = args.views.split(",")
+    if any(c not in CORES for c in cores) or any(v not in VIEWS for v in views):
+        sys.exit("compare_frames: cores are 2 or 8, views " + ", ".join(VIEWS))
+    game = os.path.join(args.build, "shuttle-run")
+    if not os.access(game, os.X_OK):
+        sys.exit("compare_frames: no " + game + " (build the release preset first)")
+
+    with tempfile.TemporaryDirectory() as scratch:
+        tools = os.path.join(ROOT, "build", "bench-render")
+        build_tools(args.reference, tools)
+        night_data(args.data, os.path.join(scratch, "night-data"))
+        programs = {"reference": [os.path.join(tools, "refscene"), "--mode", "town", "--shadows", "1", "--frames",
+                                  str(args.frames)]}
+        for view in views:
+            data = os.path.join(scratch, "night-data") if view == "night" else args.data
+            command = [game, *VIEWS[view], "--frames", str(args.frames), "--prefs", os.path.join(scratch, "prefs.sqlite"),
+                       "--data", data, *args.extra]
+            programs[view] = command
+        print(f"load average before: {load()}", flush=True)
+        figures = {(name, c): [] for name in programs for c in cores}
+        for round_number in range(1, args.rounds + 1):
+            for c in cores:
+                for name, command in programs.items():
+                    figures[(name, c)].append(run(command, c, name, tools, scratch))
+            print(f"round {round_number} done, load average {load()}", flush=True)
+
+    print(f"\n{'view':<10} {'cores':>5} {'p50 ms':>8} {'p90 ms':>8} {'draws':>6} {'triangles':>10} {'ratio':>6}")
+    for c in cores:
+        reference = figures[("reference", c)]
+        for name in programs:
+            rounds = figures[(name, c)]
+            ratio = statistics.median(r["p50_ms"] / ref["p50_ms"] for r, ref in zip(rounds, reference))
+            print(f"{name:<10} {c:>5} {statistics.median(r['p50_ms'] for r in rounds):>8.1f} "
+                  f"{statistics.median(r['p90_ms'] for r in rounds):>8.1f} {statistics.median(r['draws_p50'] for r in rounds):>6.0f} "
+                  f"{statistics.median(r['triangles_p50'] for r in rounds):>10.0f} {ratio:>6.2f}")
+    print(f"load average after: {load()}")
+
+
+if __name__ == "__main__":
+    main()
