@@ -286,5 +286,8 @@ void GUICOntroller::Show(const Ref<SceneObject>& panel, bool active) {
 
 void GUICOntroller::SetCameraEnabled(const Ref<SceneObject>& object, bool enabled) {
     if (!object) return;
-    if (auto* camera = object->FindComponent<Camera>()) camera->SetEnabled(enabled);
+    auto* camera = object->FindComponent<Camera>();
+    if (!camera) return;
+    camera->SetEnabled(enabled);
+    if (camera->interior) camera->interior->SetActive(enabled);
 }

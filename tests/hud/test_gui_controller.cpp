@@ -9,6 +9,7 @@
 #include "hud/SoundManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshDrawer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
@@ -179,9 +180,31 @@ TEST_F(Controller, OddCameraPressesGiveTheInsideCameraEvenOnesTheMainCamera) {
         Press("GUI/HUD/InGamePanel/Camera");
         EXPECT_EQ(CameraOn("Van/InsideCamera"), press % 2 == 1) << press;
         EXPECT_EQ(CameraOn("Van/ChaseCamera"), press % 2 == 0) << press;
+        EXPECT_EQ(Find("Van/Cockpit")->activeInTree(), press % 2 == 1) << "the cockpit only from the driver's seat";
         Frames(1);
         EXPECT_EQ(Label("GUI/HUD/InGamePanel/Camera/Mode"), press % 2 == 1 ? "DRIVER" : "CHASE") << press;
     }
+}
+
+// Seen from the driver's seat, the wheel's top turns right with a right turn and back with the steering.
+TEST_F(Controller, TheCockpitsSteeringWheelTurnsWithTheSteering) {
+    EXPECT_FALSE(Find("Van/Cockpit")->activeInTree());
+    EXPECT_FALSE(Find("Van/Cockpit")->FindComponent<MeshDrawer>()->castsShadow);
+    Press("GUI/HUD/InGamePanel/Camera");
+    SceneObject* wheel = Find("Van/Cockpit/SteeringWheel");
+    auto top = [&] { return Find("Van")->transform().WorldToLocalDirection(wheel->transform().rotation() * Vec3::Up()); };
+    Frames(2);
+    const Vec3 straight = top();
+    EXPECT_NEAR(straight.x, 0.0f, 0.01f);
+    for (float steer : {1.0f, -1.0f}) {
+        game->input().SetAxis("Horizontal", steer);
+        Frames(3);
+        EXPECT_GT(top().x * steer, 0.7f) << steer;
+        EXPECT_LT(Distance(wheel->transform().localPosition(), Vec3{-0.45f, 1.2f, 1.22f}), 1e-4f) << "it turns in place";
+    }
+    game->input().SetAxis("Horizontal", 0);
+    Frames(3);
+    EXPECT_LT(Distance(top(), straight), 0.01f);
 }
 
 TEST_F(Controller, EachHornPressPlaysTheHornOnceAndTheSoundSwitchSilencesIt) {

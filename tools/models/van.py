@@ -59,9 +59,13 @@ def van():
             for za, zb, ya, yb in windows:
                 side_glass(m, [(za, ya), (zb, ya), (zb, yb), (za, yb)], -W - 0.006, -1, -W + T + 0.006)
         # The cab's side above the belt: its front edge runs along the windscreen (the pillar).
-        cab_side = [(cab, VAN_BELT), (1.76, VAN_BELT), (1.12, 1.95), (cab, 1.95)]
+        # The frame is open inside the glass, so from the driver's seat the window shows the street
+        # and the pillar along the windscreen stays as slim as it looks from outside.
         xs = (W - T, W) if side > 0 else (-W, -W + T)
-        m.prism(cab_side, xs[0], xs[1], PAINT)
+        for frame in ([(1.68, VAN_BELT), (1.76, VAN_BELT), (1.12, 1.95), (1.04, 1.95)],  # the windscreen's pillar
+                      [(cab, VAN_BELT), (cab + 0.08, VAN_BELT), (cab + 0.08, 1.95), (cab, 1.95)],
+                      [(cab, 1.89), (1.12, 1.89), (1.12, 1.95), (cab, 1.95)]):
+            m.prism(frame, xs[0], xs[1], PAINT)
         side_glass(m, inset([(cab + 0.02, VAN_BELT), (1.76, VAN_BELT), (1.12, 1.95), (cab + 0.02, 1.95)], 0.06),
                    side * (W + 0.006), side)
         # Wheel houses: a dark ceiling over each arch and a dark inner side, boxed in inside.
@@ -81,7 +85,6 @@ def van():
     m.prism([(1.45, VAN_ARCH_TOP), (1.45, 1.30), (1.76, 1.27), (VAN_FRONT, 1.05), (VAN_FRONT, VAN_ARCH_TOP)], -W, W, PAINT)
     m.box((-W + T, VAN_ARCH_TOP, 1.42), (W - T, 1.30, 1.45), LINING)  # dashboard face
     m.box((-W, VAN_SILL, 1.95), (W, VAN_ARCH_TOP, VAN_FRONT), PAINT)  # nose under the bonnet
-    m.cylinder((-0.45, 1.22, 1.32), 0.18, 0.03, TRIM, axis="z", segments=10)  # steering wheel
     # Rear wall with its two windows on the back doors.
     m.box((-W + T, VAN_SILL, VAN_REAR), (W - T, VAN_ROOF - 0.06, VAN_REAR + T), PAINT,
           lambda axis, sign, c: LINING if not (axis == 2 and sign < 0) else None)

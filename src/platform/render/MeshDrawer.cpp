@@ -47,7 +47,8 @@ void MeshDrawer::Describe(TypeBuilder<MeshDrawer>& type) {
         .Field("farShare", &MeshDrawer::farShare)
         .Field("material", &MeshDrawer::baseMaterial)
         .Field("mapOnly", &MeshDrawer::mapOnly)
-        .Field("overScene", &MeshDrawer::overScene);
+        .Field("overScene", &MeshDrawer::overScene)
+        .Field("castsShadow", &MeshDrawer::castsShadow);
 }
 
 Material& MeshDrawer::material() {

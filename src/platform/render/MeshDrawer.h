@@ -59,6 +59,7 @@ public:
     // Drawn over the rest of the view, so nothing in front hides it (the guidance pointer); it
     // casts no shadow and is not in the minimap.
     bool overScene = false;
+    bool castsShadow = true;  // false for what is seen only from inside (the van's cockpit)
 
     static void Describe(TypeBuilder<MeshDrawer>& type);
 

@@ -10,7 +10,7 @@
 #include "platform/render/Model.h"
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
-    type.Field("fieldOfView", &Camera::fieldOfView).Field("depth", &Camera::depth);
+    type.Field("fieldOfView", &Camera::fieldOfView).Field("depth", &Camera::depth).Field("interior", &Camera::interior);
 }
 
 void Light::Describe(TypeBuilder<Light>& type) {

@@ -19,7 +19,9 @@ void CarController::Describe(TypeBuilder<CarController>& type) {
         .Field("wheelFL", &CarController::wheelFL)
         .Field("wheelFR", &CarController::wheelFR)
         .Field("wheelRL", &CarController::wheelRL)
-        .Field("wheelRR", &CarController::wheelRR);
+        .Field("wheelRR", &CarController::wheelRR)
+        .Field("cabWheel", &CarController::cabWheel)
+        .Field("cabWheelLock", &CarController::cabWheelLock);
 }
 
 CarController::CarController() = default;
@@ -36,6 +38,7 @@ void CarController::OnFirstFrame() {
     std::array<SceneObject*, 4> wheels = VisualWheels(*this);
     for (size_t i = 0; i < wheels.size(); ++i)
         if (wheels[i]) wheelRestRotations_[i] = wheels[i]->transform().localRotation();
+    if (cabWheel) cabWheelRest_ = cabWheel->transform().localRotation();
 }
 
 void CarController::OnDisabled() {
@@ -84,6 +87,10 @@ void CarController::OnPhysicsStep() {
 // axle; taken into the visual wheel's parent space it goes before the model's rest rotation.
 void CarController::OnFrame() {
     if (!vehicle_) return;
+    if (cabWheel) {
+        float turn = -std::clamp(vehicle_->LastInput().steer, -1.0f, 1.0f) * cabWheelLock;
+        cabWheel->transform().SetLocalRotation(cabWheelRest_ * Quat::AngleAxis(turn, Vec3::Forward()));
+    }
     std::array<SceneObject*, 4> wheels = VisualWheels(*this);
     for (size_t i = 0; i < wheels.size(); ++i) {
         if (!wheels[i]) continue;

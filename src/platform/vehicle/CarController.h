@@ -33,6 +33,10 @@ public:
     float topSpeed = 25;            // m/s
     float onScreenWheelAngle = 0;   // degrees, set by the on-screen steering wheel
     Ref<SceneObject> wheelFL, wheelFR, wheelRL, wheelRR;  // the drawn wheels; none is required
+    // The cockpit's steering wheel, turned about its column (its local Z) by the steering input,
+    // up to `cabWheelLock` degrees either way (clockwise as the driver sees it for a right turn).
+    Ref<SceneObject> cabWheel;
+    float cabWheelLock = 120;
 
     static void Describe(TypeBuilder<CarController>& type);
 
@@ -53,4 +57,5 @@ private:
     void ReadVehicleInput(const SteeringFlags& flags, VehicleInput& input) override;
     std::unique_ptr<VehicleController> vehicle_;
     std::array<Quat, 4> wheelRestRotations_{};  // in the order of WheelPosition
+    Quat cabWheelRest_;
 };

@@ -193,6 +193,7 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
         item.mapOnly = drawer.mapOnly;
         item.mapMarker = marker;
         item.overScene = drawer.overScene;
+        item.castsShadow = drawer.castsShadow;
         item.centre = bounds.centre;
         item.radius = bounds.radius;
         item.color = material ? material->color : Color::White();

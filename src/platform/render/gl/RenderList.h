@@ -39,6 +39,7 @@ struct DrawItem {
     bool mapOnly = false;   // drawn only in the minimap
     bool mapMarker = false; // over the minimap each frame (its object or a parent has a MapMarker), not in its picture
     bool overScene = false;  // drawn last over the view, after its depth is cleared
+    bool castsShadow = true;
     Vec3 centre;            // of a sphere round the drawn mesh (a model's parts: round the model), for culling
     float radius = 0;
 };

@@ -588,7 +588,7 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     shadowBatches_.clear();
     if (shadows)
         Batch(0, items.size(), [&](const DrawItem& item) {
-            return !item.mapOnly && !item.overScene && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane) &&
+            return item.castsShadow && !item.mapOnly && !item.overScene && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane) &&
                    Distance(item.centre, shadowCentre) < kShadowReach * 1.5f + item.radius;
         }, shadowBatches_);
     size_t firstPool = instances_.size();
