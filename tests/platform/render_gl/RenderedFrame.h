@@ -9,11 +9,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Window.h"
+
+// A window for a test to draw in, without a display where Mesa can; null when none opens.
+inline std::unique_ptr<Window> OpenTestWindow(int width, int height, std::optional<GlProfile> profile = std::nullopt) {
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.vsync = false;
+    options.profile = profile;
+    options.allowOffscreen = true;
+    return Window::Open(options);
+}
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

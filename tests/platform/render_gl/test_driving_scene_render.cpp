@@ -15,12 +15,7 @@ struct DrivingSceneRender : GameFixture {
     std::unique_ptr<Renderer> renderer;
 
     void SetUp() override {
-        WindowOptions options;
-        options.width = 640;
-        options.height = 400;
-        options.vsync = false;
-        options.allowOffscreen = true;  // draws without a display where Mesa can
-        window = Window::Open(options);
+        window = OpenTestWindow(640, 400);
         if (!window) GTEST_SKIP() << "no display";
         renderer = std::make_unique<Renderer>(game.engine(), *window);
         LevelsGUI::levelNumber = 1;

@@ -30,13 +30,7 @@ std::string Describe(Rgb c) {
 class GlRender : public ::testing::TestWithParam<GlProfile> {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = 320;
-        options.height = 200;
-        options.vsync = false;
-        options.profile = GetParam();
-        options.allowOffscreen = true;  // draws without a display where Mesa can
-        window = Window::Open(options);
+        window = OpenTestWindow(320, 200, GetParam());
         if (!window) GTEST_SKIP() << "no display with this OpenGL profile";
         renderer = std::make_unique<Renderer>(engine, *window);
         SceneObject& eye = engine.CreateObject("Eye");

@@ -21,6 +21,7 @@
 #include "platform/render/MapMarker.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/gl/Renderer.h"
+#include "RenderedFrame.h"
 #include "platform/render/gl/Window.h"
 
 namespace {
@@ -42,13 +43,7 @@ Picture Load(const std::string& path) {
 class ShaderPictures : public ::testing::TestWithParam<GlProfile> {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        options.profile = GetParam();
-        options.allowOffscreen = true;
-        window = Window::Open(options);
+        window = OpenTestWindow(kWidth, kHeight, GetParam());
         if (!window) GTEST_SKIP() << "no display with this OpenGL profile";
         renderer = std::make_unique<Renderer>(engine, *window);
         SceneObject& eye = engine.CreateObject("Eye");

@@ -25,13 +25,7 @@ constexpr int kWidth = 320, kHeight = 200;
 class UiRender : public ::testing::TestWithParam<GlProfile> {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        options.profile = GetParam();
-        options.allowOffscreen = true;
-        window = Window::Open(options);
+        window = OpenTestWindow(kWidth, kHeight, GetParam());
         if (!window) GTEST_SKIP() << "no display with this OpenGL profile";
         SimulatedDevice device;
         device.screenWidth = kWidth;
