@@ -2,13 +2,24 @@
 """The game's frame beside the reference renderer's, on the same cores, in interleaved rounds.
 
 Each round runs, one after another under Xvfb at 1280 x 800 and for each core count: the reference
-town of ../shared/render-reference (2048 shadow map), then the windowed game in three views as
+town of ../shared/render-reference (2048 shadow map), then the windowed game in these views as
 played (HUD, minimap and banner on):
 
-  level1   level 1's start, the van standing
-  level2   level 2's start (the street past the car park)
-  night    level 6's start at hour 21 (a copy of the data folder whose clock starts then): lamps
-           lit, windows glowing, traffic in view
+  level1         level 1's start, the van standing
+  level2         level 2's start (the street past the car park)
+  night          level 6's start at hour 21 (a copy of the data folder whose clock starts then):
+                 lamps lit, windows glowing, the van's headlights on the road and its tail lights
+                 lit, traffic with its lights coming the other way
+  garage         the main menu in its garage, the van on its turntable (the Main scene opened
+                 straight away, as the start-up screen opens it; no consent question)
+  cockpit        level 1's start from the driver's seat (VIEW pressed in frame 10): dashboard,
+                 dials, steering wheel and mirrors in front of the street by day
+  cockpit_night  level 6's start at hour 21 from the driver's seat: the night view's street
+                 through the windscreen, lit by the van's headlights
+
+Timing starts only once a view is reached: each run leaves out its first 60 frames, or more where
+a view's taps or presses (`--press PATH@FRAME`, `--tap X,Y@FRAME`, also among the extra options)
+come later, up to 30 frames past the last of them (FRAMESHIM_SKIP and TRIANGLESHIM_SKIP).
 
 The reference's frame shim (built here from its sources, never kept in the repository) times
 every frame swap to swap without the program's sleeps and counts draw calls; triangle_shim.c
@@ -17,9 +28,12 @@ eight `taskset -c 0-7` with LP_NUM_THREADS=8. Printed per view and core count: t
 the rounds of p50 and p90 (ms), draw calls and triangles per frame, and the median of the rounds'
 ratios ours / reference (each round's p50 over the reference's p50 in the same round).
 
+With --pictures DIR each run of the game also saves its last frame, which the timing leaves out, as
+DIR/VIEW-CORES.png: the picture of exactly what was measured.
+
 Usage (from the repository root, after `cmake --build --preset release --target shuttle-run`):
-  python3 bench/render/compare_frames.py [--rounds 5] [--frames 240] [--cores 2,8] [--views level1,level2,night]
-      [--reference DIR] [--build build/release] [--data data] [-- extra shuttle-run options]
+  python3 bench/render/compare_frames.py [--rounds 5] [--frames 240] [--cores 2,8] [--views level1,level2,night,garage,cockpit,cockpit_night]
+      [--reference DIR] [--build build/release] [--pictures DIR] [--data data] [-- extra shuttle-run options]
 The machine's load average is printed before and after: other work on the same cores slows both
 programs alike within a round, which is why the ratio is taken round by round.
 """
@@ -38,7 +52,14 @@ VIEWS = {
     "level1": ["--scene", "1", "--level", "1"],
     "level2": ["--scene", "1", "--level", "2"],
     "night": ["--scene", "1", "--level", "6"],
+    "garage": ["--scene", "Main", "--consent", "non-personalised"],
+    "cockpit": ["--scene", "1", "--level", "1", "--press", "GUI/HUD/InGamePanel/Camera@10"],
+    "cockpit_night": ["--scene", "1", "--level", "6", "--press", "GUI/HUD/InGamePanel/Camera@10"],
 }
+NIGHT_VIEWS = {"night", "cockpit_night"}
+WARM_UP_FRAMES = 60
+SETTLE_FRAMES = 30  # after a view's last tap: the screen it opens is drawn and its shaders are built
+MEASURED_FRAMES = 60  # at least, after the warm-up
 FIELD = re.compile(r"(\w+)=(\S+)")
 
 
@@ -61,6 +82,13 @@ def build_tools(reference, out):
         subprocess.run(step, check=True)
 
 
+def warm_up(command):
+    """The frames to leave out of a run of `command`: the warm-up, and the frames up to its last tap."""
+    taps = [int(value.rsplit("@", 1)[1]) for option, value in zip(command, command[1:])
+            if option in ("--press", "--tap") and "@" in value]
+    return max([WARM_UP_FRAMES] + [frame + SETTLE_FRAMES for frame in taps])
+
+
 def night_data(data, folder):
     """A copy of the data folder whose day-and-night clock starts at hour 21."""
     shutil.copytree(data, folder)
@@ -74,13 +102,16 @@ def night_data(data, folder):
         f.write(text)
 
 
-def run(command, cores, tag, tools, results):
-    """Runs `command` under Xvfb on `cores` with both shims; returns the frame and triangle figures."""
+def run(command, skip, cores, tag, tools, results, pictures):
+    """Runs `command` under Xvfb on `cores` with both shims, leaving out its first `skip` frames;
+    returns the frame and triangle figures."""
+    if pictures and tag != "reference":
+        command = [*command, "--screenshot", os.path.join(pictures, f"{tag}-{cores}.png")]
     for name in ("frames.txt", "triangles.txt"):
         path = os.path.join(results, name)
         if os.path.exists(path):
             os.remove(path)
-    env = dict(os.environ, LP_NUM_THREADS=str(cores), FRAMESHIM_TAG=tag,
+    env = dict(os.environ, LP_NUM_THREADS=str(cores), FRAMESHIM_TAG=tag, FRAMESHIM_SKIP=str(skip), TRIANGLESHIM_SKIP=str(skip),
                FRAMESHIM_OUT=os.path.join(results, "frames.txt"), TRIANGLESHIM_OUT=os.path.join(results, "triangles.txt"),
                LD_PRELOAD=os.path.join(tools, "frameshim.so") + ":" + os.path.join(tools, "triangle_shim.so"))
     full = ["taskset", "-c", CORES[cores], "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", *command]
@@ -103,18 +134,22 @@ def load():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--frames", type=int, default=240, help="frames per run; the first 60 are warm-up")
+    parser.add_argument("--frames", type=int, default=240, help="frames per run; the first 60 (or up to 30 past a view's last tap) are warm-up")
     parser.add_argument("--cores", default="2,8")
     parser.add_argument("--views", default=",".join(VIEWS))
     parser.add_argument("--reference", default=default_reference())
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--data", default=os.path.join(ROOT, "data"), help="the game's data folder")
+    parser.add_argument("--pictures", help="a folder for each view's last frame (VIEW-CORES.png)")
     parser.add_argument("extra", nargs="*", help="after --: more shuttle-run options for the game's views")
     args = parser.parse_args()
     cores = [int(c) for c in args.cores.split(",")]
     views = args.views.split(",")
     if any(c not in CORES for c in cores) or any(v not in VIEWS for v in views):
         sys.exit("compare_frames: cores are 2 or 8, views " + ", ".join(VIEWS))
+    if args.pictures:
+        args.pictures = os.path.abspath(args.pictures)
+        os.makedirs(args.pictures, exist_ok=True)
     game = os.path.join(args.build, "shuttle-run")
     if not os.access(game, os.X_OK):
         sys.exit("compare_frames: no " + game + " (build the release preset first)")
@@ -123,28 +158,31 @@ def main():
         tools = os.path.join(ROOT, "build", "bench-render")
         build_tools(args.reference, tools)
         night_data(args.data, os.path.join(scratch, "night-data"))
-        programs = {"reference": [os.path.join(tools, "refscene"), "--mode", "town", "--shadows", "1", "--frames",
-                                  str(args.frames)]}
+        reference = [os.path.join(tools, "refscene"), "--mode", "town", "--shadows", "1", "--frames", str(args.frames)]
+        programs = {"reference": (reference, WARM_UP_FRAMES)}
         for view in views:
-            data = os.path.join(scratch, "night-data") if view == "night" else args.data
+            data = os.path.join(scratch, "night-data") if view in NIGHT_VIEWS else args.data
             command = [game, *VIEWS[view], "--frames", str(args.frames), "--prefs", os.path.join(scratch, "prefs.sqlite"),
                        "--data", data, *args.extra]
-            programs[view] = command
+            programs[view] = (command, warm_up(command))
+        shortest = max(skip for _, skip in programs.values()) + MEASURED_FRAMES
+        if args.frames < shortest:
+            sys.exit(f"compare_frames: --frames {args.frames} leaves too few frames after the warm-up (at least {shortest})")
         print(f"load average before: {load()}", flush=True)
         figures = {(name, c): [] for name in programs for c in cores}
         for round_number in range(1, args.rounds + 1):
             for c in cores:
-                for name, command in programs.items():
-                    figures[(name, c)].append(run(command, c, name, tools, scratch))
+                for name, (command, skip) in programs.items():
+                    figures[(name, c)].append(run(command, skip, c, name, tools, scratch, args.pictures))
             print(f"round {round_number} done, load average {load()}", flush=True)
 
-    print(f"\n{'view':<10} {'cores':>5} {'p50 ms':>8} {'p90 ms':>8} {'draws':>6} {'triangles':>10} {'ratio':>6}")
+    print(f"\n{'view':<13} {'cores':>5} {'p50 ms':>8} {'p90 ms':>8} {'draws':>6} {'triangles':>10} {'ratio':>6}")
     for c in cores:
         reference = figures[("reference", c)]
         for name in programs:
             rounds = figures[(name, c)]
             ratio = statistics.median(r["p50_ms"] / ref["p50_ms"] for r, ref in zip(rounds, reference))
-            print(f"{name:<10} {c:>5} {statistics.median(r['p50_ms'] for r in rounds):>8.1f} "
+            print(f"{name:<13} {c:>5} {statistics.median(r['p50_ms'] for r in rounds):>8.1f} "
                   f"{statistics.median(r['p90_ms'] for r in rounds):>8.1f} {statistics.median(r['draws_p50'] for r in rounds):>6.0f} "
                   f"{statistics.median(r['triangles_p50'] for r in rounds):>10.0f} {ratio:>6.2f}")
     print(f"load average after: {load()}")
