@@ -74,6 +74,8 @@ public:
     bool SetColliderEnabled(ColliderId collider, bool enabled);
     std::optional<bool> IsColliderEnabled(ColliderId collider) const;
     bool SetStaticColliderPose(ColliderId collider, const Pose& worldPose);
+    std::optional<ColliderDesc> ColliderSetup(ColliderId collider) const;  // as added; enabled kept current
+    std::optional<Pose> StaticColliderPose(ColliderId collider) const;     // none for a body's colliders
     std::optional<uint64_t> ColliderUserValue(ColliderId collider) const;
     BodyId ColliderBody(ColliderId collider) const;  // none for static colliders
 

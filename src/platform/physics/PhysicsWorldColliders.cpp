@@ -158,6 +158,18 @@ bool PhysicsWorld::SetStaticColliderPose(ColliderId id, const Pose& worldPose) {
     return true;
 }
 
+std::optional<ColliderDesc> PhysicsWorld::ColliderSetup(ColliderId id) const {
+    const ColliderRecord* c = impl_->colliders.Get(id);
+    if (!c) return std::nullopt;
+    return c->desc;
+}
+
+std::optional<Pose> PhysicsWorld::StaticColliderPose(ColliderId id) const {
+    const ColliderRecord* c = impl_->colliders.Get(id);
+    if (!c || c->body || c->character) return std::nullopt;
+    return c->worldPose;
+}
+
 std::optional<uint64_t> PhysicsWorld::ColliderUserValue(ColliderId id) const {
     const ColliderRecord* c = impl_->colliders.Get(id);
     if (!c) return std::nullopt;

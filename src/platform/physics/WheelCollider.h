@@ -29,6 +29,7 @@ public:
     bool isGrounded() const { return state_.grounded; }
     Pose worldPose() const { return state_.pose; }
     Vec3 contactPoint() const { return state_.contactPoint; }  // valid while grounded
+    WheelId id() const { return id_; }
 
     void OnEnabled() override;
     void OnDisabled() override;
