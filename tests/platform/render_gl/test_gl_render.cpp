@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LightPool.h"
+#include "platform/render/MapMarker.h"
 #include "platform/render/MeshDrawer.h"
 #include "platform/render/ModelFile.h"
 #include "platform/render/gl/Renderer.h"
@@ -170,6 +171,28 @@ TEST_P(GlRender, AtALowerRenderScaleTheSceneStillFillsTheWindow) {
         EXPECT_NEAR(a.b, b.b, 6) << Describe(a) << " " << Describe(b);
     }
     EXPECT_TRUE(Near(half.At(5, 5), Renderer::kSkyColor));
+}
+
+TEST_P(GlRender, TheMinimapLeavesOutAMarkersCockpitAndItsPartsUnderAPixel) {
+    MeshDrawer& body = Box("Van", {0, 0, 20}, {2, 1.5f, 4}, {0.9f, 0.8f, 0.1f, 1});
+    body.sceneObject().Attach<MapMarker>();
+    auto part = [&](const char* name, const char* mesh, float scale) -> SceneObject& {
+        SceneObject& object = engine.CreateObject(name, &body.sceneObject().transform());
+        object.transform().SetLocalScale({scale, scale, scale});
+        object.Attach<MeshDrawer>().mesh = mesh;
+        return object;
+    };
+    part("Wheel", "sphere", 0.1f);  // a sixth of a metre round; the map shows 0.6 m a pixel
+    SceneObject& cockpit = part("Cockpit", "cylinder", 0.3f);
+    engine.activeScene().roots()[0]->FindComponent<Camera>()->interior = &cockpit;
+    auto drawCalls = [&] {
+        engine.RunFrame(1.0f / 60);
+        engine.RunFrame(1.0f / 60);  // the map's picture of the town is drawn in the first
+        return renderer->lastDrawCalls();
+    };
+    int withoutMap = drawCalls();
+    renderer->SetUiDrawer([&] { renderer->DrawMap({10, 10, 50, 50}, {0, 0, 20}, 30); });
+    EXPECT_EQ(drawCalls() - withoutMap, 1) << "the van's body only";
 }
 
 TEST(WindowOpen, SdlsOffscreenDriverCountsAsNoDisplayForThePlayer) {

@@ -33,6 +33,12 @@ bool IsMapMarker(const SceneObject& object) {
         if (t->sceneObject().FindComponent<MapMarker>()) return true;
     return false;
 }
+bool IsInside(const SceneObject& object, const SceneObject* ancestor) {
+    if (!ancestor) return false;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->sceneObject() == ancestor) return true;
+    return false;
+}
 }  // namespace
 
 Mat4 RenderList::WorldMatrix(const Transform& transform) {
@@ -170,7 +176,7 @@ void RenderList::AddItems(const MeshDrawer& drawer) {
             form = &drawer.farMesh;
         }
     }
-    AddForm(drawer, *form, world, scale, marker);
+    AddForm(drawer, *form, world, scale, marker, camera_ && IsInside(drawer.sceneObject(), camera_->interior.get()));
 }
 
 uint32_t RenderList::FirstMeshOf(const std::shared_ptr<const Model>& model) {
@@ -182,7 +188,8 @@ uint32_t RenderList::FirstMeshOf(const std::shared_ptr<const Model>& model) {
     return it->second;
 }
 
-void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale, bool marker) {
+void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale, bool marker,
+                         bool interior) {
     const Material* material = drawer.drawnMaterial();
     auto add = [&](uint32_t mesh, const Mat4& matrix, Sphere bounds) {
         DrawItem& item = items_.emplace_back();
@@ -193,6 +200,7 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
         item.mapOnly = drawer.mapOnly;
         item.mapMarker = marker;
         item.overScene = drawer.overScene;
+        item.interior = interior;
         item.castsShadow = drawer.castsShadow;
         item.centre = bounds.centre;
         item.radius = bounds.radius;

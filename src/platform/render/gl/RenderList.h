@@ -39,6 +39,7 @@ struct DrawItem {
     bool mapOnly = false;   // drawn only in the minimap
     bool mapMarker = false; // over the minimap each frame (its object or a parent has a MapMarker), not in its picture
     bool overScene = false;  // drawn last over the view, after its depth is cleared
+    bool interior = false;   // what is seen only through the view's camera (its cockpit): in front of the rest
     bool castsShadow = true;
     Vec3 centre;            // of a sphere round the drawn mesh (a model's parts: round the model), for culling
     float radius = 0;
@@ -100,7 +101,8 @@ private:
     void Visit(const Scene& scene);
     void AddItems(const MeshDrawer& drawer);
     // Items for the drawer's object drawn in `form`.
-    void AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale, bool marker);
+    void AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale, bool marker,
+                 bool interior);
     uint32_t FirstMeshOf(const std::shared_ptr<const Model>& model);
     float ScreenShare(Vec3 centre, float radius) const;
     void WarnUnknownMesh(const std::string& name);

@@ -555,6 +555,7 @@ void Renderer::DrawMap(const Rect& screen, Vec3 centre, float metresAcross) {
     gl_.BindVertexArray(0);
     mapCentre_ = centre;
     mapReach_ = std::max(halfX, halfZ) * 1.42f;
+    mapPixel_ = metresAcross / screen.width;
     DrawScene(viewProjection, Pass::MapMarkers);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Viewport(0, 0, width, height);
@@ -577,8 +578,9 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     } else {
         Batch(0, items.size(), [&](const DrawItem& item) {
             Vec3 d = item.centre - mapCentre_;
-            return (item.mapMarker || item.mapOnly) && std::abs(d.x) < mapReach_ + item.radius &&
-                   std::abs(d.z) < mapReach_ + item.radius;
+            // A marker's cockpit is hidden under its roof, and its parts under a map pixel (wheels) do not show.
+            return (item.mapMarker || item.mapOnly) && !item.interior && item.radius >= mapPixel_ &&
+                   std::abs(d.x) < mapReach_ + item.radius && std::abs(d.z) < mapReach_ + item.radius;
         }, sceneBatches_);
     }
     bool map = pass != Pass::View;

@@ -142,6 +142,7 @@ private:
     int drawCalls_ = 0;
     Vec3 mapCentre_;
     float mapReach_ = 0;
+    float mapPixel_ = 0;  // metres across one of the minimap's pixels
     std::vector<GpuMesh> meshes_;  // the mesh table: built-ins, then every model's parts
     size_t uploadedModels_ = 0;
     RenderList list_;
