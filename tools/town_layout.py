@@ -206,12 +206,8 @@ def building(mesh, name, offset, x0, z0, x1, z1, height, front):
     collider, its drawn size."""
     cx, cz, w, d = (x0 + x1) / 2 - offset[0], (z0 + z1) / 2 - offset[1], x1 - x0, z1 - z0
     facade = colour(random.choice(FACADES))
-    mesh.box((cx - w / 2, 0, cz - d / 2), (cx + w / 2, height, cz + d / 2), facade, faces="xXzZ")
     roof = colour(ROOF_RED if random.random() < 0.35 else ROOF)
-    e = ROOF_EAVE
-    mesh.box((cx - w / 2 - e, height, cz - d / 2 - e), (cx + w / 2 + e, height + ROOF_SLAB, cz + d / 2 + e), roof)
-    if random.random() < 0.5:  # a roof house for the lift and stairs
-        mesh.centred_box((cx + w * 0.2, height + ROOF_SLAB + 1, cz - d * 0.15), (w * 0.3, 2, d * 0.3), roof)
+    roof_house = random.random() < 0.5  # for the lift and stairs
     # The door on the street side, in the middle of its wall; the ground floor's panes leave it room.
     fx, fz = math.sin(math.radians(front)), math.cos(math.radians(front))
     door_side = ("X" if fx > 0 else "x") if abs(fx) > 0.5 else ("Z" if fz > 0 else "z")
@@ -227,20 +223,33 @@ def building(mesh, name, offset, x0, z0, x1, z1, height, front):
                 if f == 0 and side == door_side and abs(along) < (DOOR_SIZE[0] + PANE) / 2 + 0.2:
                     continue
                 proud_box(mesh, side, middle + along, PANE, y - PANE / 2, y + PANE / 2, plane, PAINT)
+    # The walls and the roof after the door and panes in front of them, so the depth test leaves
+    # out the wall behind each pane rather than shading it first.
+    mesh.box((cx - w / 2, 0, cz - d / 2), (cx + w / 2, height, cz + d / 2), facade, faces="xXzZ")
+    e = ROOF_EAVE
+    mesh.box((cx - w / 2 - e, height, cz - d / 2 - e), (cx + w / 2 + e, height + ROOF_SLAB, cz + d / 2 + e), roof)
+    if roof_house:
+        mesh.centred_box((cx + w * 0.2, height + ROOF_SLAB + 1, cz - d * 0.15), (w * 0.3, 2, d * 0.3), roof)
     return obj(name, (cx, 0, cz), components=[
         {"type": "BoxVolume", "size": [w + 2 * PROUD, height + ROOF_SLAB, d + 2 * PROUD],
          "center": [0, (height + ROOF_SLAB) / 2, 0]}])
 
 
-def block_model(name, origin, mesh, footprints):
-    """Writes a block's buildings as data/models/town/<name>.glb and checks it: read back whole,
-    standing on the ground, inside the block's footprints with their eaves and roof houses."""
+def town_model(name, mesh):
+    """Writes a mesh of the town as data/models/town/<name>.glb and reads it back with the engine's
+    reader; returns its name for a MeshDrawer and its extent (min, max)."""
     path = "%s/%s.glb" % (BLOCK_MODELS, name)
     write_glb(Model(name, [Node(name, mesh)]), path, "Shuttle Run tools/town_layout.py")
     try:
-        lo, hi = check.extent(path)
+        return "models/town/%s.glb" % name, check.extent(path)
     except check.Bad as e:
         raise SystemExit("%s: %s" % (path, e))
+
+
+def block_model(name, origin, mesh, footprints):
+    """Writes a block's buildings as data/models/town/<name>.glb and checks it: read back whole,
+    standing on the ground, inside the block's footprints with their eaves and roof houses."""
+    drawer, (lo, hi) = town_model(name, mesh)
     m = ROOF_EAVE + 1e-4
     x0 = min(f[0] for f in footprints) - origin[0] - m
     x1 = max(f[2] for f in footprints) - origin[0] + m
@@ -248,8 +257,8 @@ def block_model(name, origin, mesh, footprints):
     z1 = max(f[3] for f in footprints) - origin[1] + m
     top = max(f[4] for f in footprints) + ROOF_SLAB + 2 + 1e-4
     if abs(lo[1]) > 1e-4 or lo[0] < x0 or lo[2] < z0 or hi[0] > x1 or hi[2] > z1 or hi[1] > top:
-        raise SystemExit("%s: its extent leaves the block's buildings" % path)
-    return "models/town/%s.glb" % name
+        raise SystemExit("%s: its extent leaves the block's buildings" % drawer)
+    return drawer
 
 
 def prefab(kind, name, position, yaw=0, scale=None, overrides=None):
@@ -402,11 +411,16 @@ def offroad():
     for k, z in enumerate((ZS[1], ZS[3])):
         entry = track_point(-TRACK_ENTRY if k == 0 else TRACK_ENTRY)
         parts.append(strip("DirtRoad%d" % k, (XS[0] - ROAD / 2, z), entry, ROAD - 1, DIRT, 0.05))
-    # Gentle hills: the tops of large buried spheres, away from the track.
+    # Gentle hills: the tops of large buried spheres, away from the track. Each collides as its
+    # sphere; all are drawn as one model of their domes above the ground (none of the sphere
+    # under the ground, where the renderer would shade it only for the ground to hide it).
     hills = [(-300, -80, 130, 5), (-300, 150, 110, 4.5), (-240, 35, 150, 3.5), (-190, 175, 90, 3), (-175, -110, 90, 3)]
+    domes = Mesh()
     for k, (x, z, r, h) in enumerate(hills):
         parts.append(obj("Hill%d" % k, (x, h - r, z), (2 * r, 2 * r, 2 * r),
-                         components=[{"type": "SphereVolume", "radius": 0.5, "friction": 0.9}, drawn("sphere", HILL)]))
+                         components=[{"type": "SphereVolume", "radius": 0.5, "friction": 0.9}]))
+        domes.dome((x, z), r, h, colour(HILL))
+    parts.append(obj("Hills", (0, 0, 0), components=[drawn(town_model("hills", domes)[0], HILL)]))
     for k in range(24):
         while True:
             x, z = random.uniform(WORLD[0] + 5, XS[0] - 25), random.uniform(WORLD[2] + 5, WORLD[3] - 5)

@@ -28,12 +28,19 @@ eight `taskset -c 0-7` with LP_NUM_THREADS=8. Printed per view and core count: t
 the rounds of p50 and p90 (ms), draw calls and triangles per frame, and the median of the rounds'
 ratios ours / reference (each round's p50 over the reference's p50 in the same round).
 
+To measure a change, give `--build` more than once (e.g. the unchanged build first; BUILD,DATA
+gives that build its own data folder, e.g. the unchanged checkout's): every build runs every view
+in the same rounds, and the column "vs first" is the median of the rounds' ratios to the first
+build's same view. `--leave-out LIST` adds a run of the first build without the draws of the
+programs LIST names (frame_parts_shim.c: e.g. "vInk" the UI, "vFromMiddle" the light pools,
+"void main() {}" the shadow pass), to see what a part of the frame costs.
+
 With --pictures DIR each run of the game also saves its last frame, which the timing leaves out, as
 DIR/VIEW-CORES.png: the picture of exactly what was measured.
 
 Usage (from the repository root, after `cmake --build --preset release --target shuttle-run`):
   python3 bench/render/compare_frames.py [--rounds 5] [--frames 240] [--cores 2,8] [--views level1,level2,night,garage,cockpit,cockpit_night]
-      [--reference DIR] [--build build/release] [--pictures DIR] [--data data] [-- extra shuttle-run options]
+      [--reference DIR] [--build build/release]... [--leave-out LIST]... [--pictures DIR] [--data data] [-- extra shuttle-run options]
 The machine's load average is printed before and after: other work on the same cores slows both
 programs alike within a round, which is why the ratio is taken round by round.
 """
@@ -77,6 +84,8 @@ def build_tools(reference, out):
         ["gcc", "-O2", "-shared", "-fPIC", os.path.join(reference, "frameshim.c"), "-o", os.path.join(out, "frameshim.so"), "-ldl"],
         ["gcc", "-O2", "-shared", "-fPIC", os.path.join(ROOT, "bench", "render", "triangle_shim.c"), "-o",
          os.path.join(out, "triangle_shim.so"), "-ldl"],
+        ["gcc", "-O2", "-shared", "-fPIC", os.path.join(ROOT, "bench", "render", "frame_parts_shim.c"), "-o",
+         os.path.join(out, "frame_parts_shim.so"), "-ldl"],
     ]
     for step in steps:
         subprocess.run(step, check=True)
@@ -102,9 +111,9 @@ def night_data(data, folder):
         f.write(text)
 
 
-def run(command, skip, cores, tag, tools, results, pictures):
-    """Runs `command` under Xvfb on `cores` with both shims, leaving out its first `skip` frames;
-    returns the frame and triangle figures."""
+def run(command, skip, cores, tag, tools, results, pictures, leave_out=""):
+    """Runs `command` under Xvfb on `cores` with the shims, leaving out its first `skip` frames and
+    the draws `leave_out` names; returns the frame and triangle figures."""
     if pictures and tag != "reference":
         command = [*command, "--screenshot", os.path.join(pictures, f"{tag}-{cores}.png")]
     for name in ("frames.txt", "triangles.txt"):
@@ -113,7 +122,8 @@ def run(command, skip, cores, tag, tools, results, pictures):
             os.remove(path)
     env = dict(os.environ, LP_NUM_THREADS=str(cores), FRAMESHIM_TAG=tag, FRAMESHIM_SKIP=str(skip), TRIANGLESHIM_SKIP=str(skip),
                FRAMESHIM_OUT=os.path.join(results, "frames.txt"), TRIANGLESHIM_OUT=os.path.join(results, "triangles.txt"),
-               LD_PRELOAD=os.path.join(tools, "frameshim.so") + ":" + os.path.join(tools, "triangle_shim.so"))
+               PARTS_SKIP=leave_out, LD_PRELOAD=":".join(os.path.join(tools, shim) for shim in
+                                                         ("frame_parts_shim.so", "frameshim.so", "triangle_shim.so")))
     full = ["taskset", "-c", CORES[cores], "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", *command]
     done = subprocess.run(full, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     figures = {}
@@ -138,7 +148,8 @@ def main():
     parser.add_argument("--cores", default="2,8")
     parser.add_argument("--views", default=",".join(VIEWS))
     parser.add_argument("--reference", default=default_reference())
-    parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--build", action="append", help="a build folder (default build/release), or BUILD,DATA; repeatable")
+    parser.add_argument("--leave-out", action="append", default=[], help="a run of the first build without these draws")
     parser.add_argument("--data", default=os.path.join(ROOT, "data"), help="the game's data folder")
     parser.add_argument("--pictures", help="a folder for each view's last frame (VIEW-CORES.png)")
     parser.add_argument("extra", nargs="*", help="after --: more shuttle-run options for the game's views")
@@ -150,41 +161,59 @@ def main():
     if args.pictures:
         args.pictures = os.path.abspath(args.pictures)
         os.makedirs(args.pictures, exist_ok=True)
-    game = os.path.join(args.build, "shuttle-run")
-    if not os.access(game, os.X_OK):
-        sys.exit("compare_frames: no " + game + " (build the release preset first)")
+    builds = [(b.split(",", 1) + [args.data])[:2] for b in args.build or [os.path.join(ROOT, "build", "release")]]
+    for build, _ in builds:
+        if not os.access(os.path.join(build, "shuttle-run"), os.X_OK):
+            sys.exit("compare_frames: no " + os.path.join(build, "shuttle-run") + " (build the release preset first)")
+    # (label, build, data, leave-out): the first build under the views' own names
+    variants = [("", *builds[0], "")] + [
+        ("@" + os.path.basename(os.path.normpath(b)) + ("" if d == args.data else "," + os.path.basename(os.path.normpath(d))),
+         b, d, "") for b, d in builds[1:]]
+    variants += [(" -" + leave_out, *builds[0], leave_out) for leave_out in args.leave_out]
 
     with tempfile.TemporaryDirectory() as scratch:
         tools = os.path.join(ROOT, "build", "bench-render")
         build_tools(args.reference, tools)
-        night_data(args.data, os.path.join(scratch, "night-data"))
+        night = {}  # each data folder's copy at hour 21
+        for data in {d for _, _, d, _ in variants}:
+            night[data] = os.path.join(scratch, "night-data%d" % len(night))
+            night_data(data, night[data])
         reference = [os.path.join(tools, "refscene"), "--mode", "town", "--shadows", "1", "--frames", str(args.frames)]
-        programs = {"reference": (reference, WARM_UP_FRAMES)}
+        programs = {"reference": (reference, WARM_UP_FRAMES, "")}
+        first = {}  # each program's first build's program, for "vs first"
         for view in views:
-            data = os.path.join(scratch, "night-data") if view in NIGHT_VIEWS else args.data
-            command = [game, *VIEWS[view], "--frames", str(args.frames), "--prefs", os.path.join(scratch, "prefs.sqlite"),
-                       "--data", data, *args.extra]
-            programs[view] = (command, warm_up(command))
-        shortest = max(skip for _, skip in programs.values()) + MEASURED_FRAMES
+            for label, build, data, leave_out in variants:
+                command = [os.path.join(build, "shuttle-run"), *VIEWS[view], "--frames", str(args.frames), "--prefs",
+                           os.path.join(scratch, "prefs.sqlite"), "--data", night[data] if view in NIGHT_VIEWS else data,
+                           *args.extra]
+                programs[view + label] = (command, warm_up(command), leave_out)
+                first[view + label] = view
+        shortest = max(skip for _, skip, _ in programs.values()) + MEASURED_FRAMES
         if args.frames < shortest:
             sys.exit(f"compare_frames: --frames {args.frames} leaves too few frames after the warm-up (at least {shortest})")
         print(f"load average before: {load()}", flush=True)
         figures = {(name, c): [] for name in programs for c in cores}
         for round_number in range(1, args.rounds + 1):
             for c in cores:
-                for name, (command, skip) in programs.items():
-                    figures[(name, c)].append(run(command, skip, c, name, tools, scratch, args.pictures))
+                for name, (command, skip, leave_out) in programs.items():
+                    figures[(name, c)].append(run(command, skip, c, name, tools, scratch, args.pictures, leave_out))
             print(f"round {round_number} done, load average {load()}", flush=True)
 
-    print(f"\n{'view':<13} {'cores':>5} {'p50 ms':>8} {'p90 ms':>8} {'draws':>6} {'triangles':>10} {'ratio':>6}")
+    width = max(13, *(len(name) for name in programs))
+    print(f"\n{'view':<{width}} {'cores':>5} {'p50 ms':>8} {'p90 ms':>8} {'draws':>6} {'triangles':>10} {'ratio':>6}"
+          f" {'vs first':>8}")
     for c in cores:
         reference = figures[("reference", c)]
         for name in programs:
             rounds = figures[(name, c)]
             ratio = statistics.median(r["p50_ms"] / ref["p50_ms"] for r, ref in zip(rounds, reference))
-            print(f"{name:<13} {c:>5} {statistics.median(r['p50_ms'] for r in rounds):>8.1f} "
+            versus = ""
+            if name in first:
+                base = figures[(first[name], c)]
+                versus = f"{statistics.median(r['p50_ms'] / b['p50_ms'] for r, b in zip(rounds, base)):>8.2f}"
+            print(f"{name:<{width}} {c:>5} {statistics.median(r['p50_ms'] for r in rounds):>8.1f} "
                   f"{statistics.median(r['p90_ms'] for r in rounds):>8.1f} {statistics.median(r['draws_p50'] for r in rounds):>6.0f} "
-                  f"{statistics.median(r['triangles_p50'] for r in rounds):>10.0f} {ratio:>6.2f}")
+                  f"{statistics.median(r['triangles_p50'] for r in rounds):>10.0f} {ratio:>6.2f} {versus}")
     print(f"load average after: {load()}")
 
 

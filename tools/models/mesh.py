@@ -1,5 +1,5 @@
 """The shapes the models are built of, in the game's frame: vector helpers, the Mesh of triangles
-(polygons, boxes, prisms, cylinders, faceted balls), profile helpers, window panes, and the Node
+(polygons, boxes, prisms, cylinders, domes, faceted balls), profile helpers, window panes, and the Node
 and Model a glb file is written from."""
 import math
 
@@ -135,6 +135,23 @@ class Mesh:
         self.polygon([place(a0, a, radius) for a in angles], caps, (-out[0], -out[1], -out[2]))
         if top > 1e-6:
             self.polygon([place(a1, a, top) for a in angles], caps, out)
+
+    def dome(self, centre, radius, height, color, rings=4, segments=24):
+        """The cap of a sphere of `radius` standing `height` high on the ground at `centre` (x, z):
+        smooth, its rim on the ground, no face below it."""
+        below = radius - height  # the sphere's centre under the ground
+        rim = math.acos(below / radius)  # the cap's half angle from the top
+
+        def point(i, j):
+            t, p = rim * i / rings, 2 * math.pi * j / segments
+            n = (math.sin(t) * math.cos(p), math.cos(t), math.sin(t) * math.sin(p))
+            return (centre[0] + radius * n[0], radius * n[1] - below, centre[1] + radius * n[2]), n
+        for i in range(rings):
+            for j in range(segments):
+                corners = [point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)]
+                if i == 0:
+                    corners = corners[:3]  # the top: one point
+                self.polygon([c for c, _ in corners], color, (0, 1, 0), [n for _, n in corners])
 
     def ball(self, centre, radius, color, rings=5, segments=8, squash=1.0):
         """A faceted sphere (flat faces: the low-polygon look of the trees' crowns)."""

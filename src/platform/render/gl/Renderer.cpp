@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -383,6 +384,30 @@ void Renderer::Batch(size_t from, size_t to, const std::function<bool(const Draw
     }
 }
 
+// The view's opaque batches near to far, so the depth test rejects what they hide before it is
+// shaded: solids by their nearest instance, each batch's instances nearest first; the flat
+// pieces (the plane mesh: the ground, pavements, roads, their markings) after every solid, as
+// whatever stands on them hides them, the highest first, so each layer hides the ones under it.
+void Renderer::OrderNearToFar(std::vector<BatchRange>& batches) {
+    Vec3 eye = list_.eye();
+    auto distance = [eye](const Instance& instance) {
+        Vec3 d{instance.model[12] - eye.x, instance.model[13] - eye.y, instance.model[14] - eye.z};
+        return d.SqrLength();
+    };
+    constexpr auto kPlane = static_cast<uint32_t>(PrimitiveMesh::Plane);
+    for (BatchRange& batch : batches) {
+        auto first = instances_.begin() + static_cast<std::ptrdiff_t>(batch.first);
+        auto last = first + static_cast<std::ptrdiff_t>(batch.count);
+        if (batch.mesh == kPlane)
+            std::sort(first, last, [](const Instance& a, const Instance& b) { return a.model[13] > b.model[13]; });
+        else
+            std::sort(first, last, [&](const Instance& a, const Instance& b) { return distance(a) < distance(b); });
+        batch.nearest = batch.mesh == kPlane ? std::numeric_limits<float>::max() : distance(*first);
+    }
+    std::sort(batches.begin(), batches.end(),
+              [](const BatchRange& a, const BatchRange& b) { return a.nearest < b.nearest; });
+}
+
 void Renderer::DrawBatches(const std::vector<BatchRange>& batches) {
     for (const BatchRange& batch : batches) {
         if (batch.mesh >= meshes_.size()) continue;  // a model not uploaded yet: drawn from the next render pass
@@ -571,6 +596,7 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     overSceneBatches_.clear();
     if (pass == Pass::View) {
         Batch(0, list_.visibleCount(), [](const DrawItem& item) { return !item.overScene; }, sceneBatches_);
+        OrderNearToFar(sceneBatches_);
         Batch(0, list_.visibleCount(), [](const DrawItem& item) { return item.overScene; }, overSceneBatches_);
     } else if (pass == Pass::MapPicture) {
         Batch(0, items.size(), [](const DrawItem& item) { return !item.mapMarker && !item.mapOnly && !item.overScene; },

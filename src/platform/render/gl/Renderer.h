@@ -86,6 +86,7 @@ private:
         uint32_t mesh;
         bool mirrored;
         size_t first, count;
+        float nearest = 0;  // the squared distance from the eye to its nearest instance (OrderNearToFar)
     };
     // Appends a mesh to the table (RenderList::models() says which index is whose).
     void Upload(const std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices);
@@ -93,6 +94,7 @@ private:
     void BuildShadowMap();
     void PointInstances(size_t first);
     void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
+    void OrderNearToFar(std::vector<BatchRange>& batches);
     void DrawBatches(const std::vector<BatchRange>& batches);
     Mat4 ShadowViewProjection(Vec3& centre) const;
     void DrawScene(const Mat4& viewProjection, Pass pass);
