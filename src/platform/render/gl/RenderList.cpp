@@ -1,6 +1,7 @@
 #include "platform/render/gl/RenderList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -28,6 +29,7 @@ Sphere BoundsOf(const MeshChoice& form, const Mat4& world, float scale) {
     if (form.model) return {world.TransformPoint(form.model->boundsCentre), scale * form.model->boundsRadius};
     return BoundsOf(PrimitiveMeshNamed(form.name).value_or(PrimitiveMesh::Box), world, scale);
 }
+uint64_t Mixed(uint64_t key, uint64_t value) { return (key ^ value) * 1099511628211ull; }
 bool IsMapMarker(const SceneObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         if (t->sceneObject().FindComponent<MapMarker>()) return true;
@@ -55,6 +57,7 @@ void RenderList::Collect(Engine& engine, float aspect) {
     drawers_.clear();
     visibleCount_ = 0;
     sceneryKey_ = 0;
+    castersKey_ = 0;
     allLightPools_.clear();
     lightPools_.clear();
     Visit(engine.persistentScene());
@@ -161,9 +164,14 @@ void RenderList::Visit(const Scene& scene) {
 
 void RenderList::AddItems(const MeshDrawer& drawer) {
     bool marker = IsMapMarker(drawer.sceneObject());
-    if (!marker && !drawer.mapOnly && !drawer.overScene)
-        sceneryKey_ = sceneryKey_ * 1099511628211ull + reinterpret_cast<uintptr_t>(&drawer) + 1;
     Mat4 world = WorldMatrix(drawer.sceneObject().transform());
+    if (!marker && !drawer.mapOnly && !drawer.overScene) {
+        sceneryKey_ = Mixed(sceneryKey_, reinterpret_cast<uintptr_t>(&drawer) + 1);
+        if (drawer.castsShadow) {
+            castersKey_ = Mixed(castersKey_, reinterpret_cast<uintptr_t>(&drawer) + 1);
+            for (float v : world.m) castersKey_ = Mixed(castersKey_, std::bit_cast<uint32_t>(v));
+        }
+    }
     float scale = 0;
     for (int c = 0; c < 3; ++c)
         scale = std::max(scale, std::sqrt(world.at(0, c) * world.at(0, c) + world.at(1, c) * world.at(1, c) +

@@ -37,7 +37,10 @@ struct DrawItem {
     Color emission = Color::Black();  // the material's glow while its "_EMISSION" keyword is on
     bool mirrored = false;  // a negative scale turns the triangles' winding around
     bool mapOnly = false;   // drawn only in the minimap
-    bool mapMarker = false; // over the minimap each frame (its object or a parent has a MapMarker), not in its picture
+    // Over the minimap each frame (its object or a parent has a MapMarker), not in its picture; what
+    // moves has one (the van, the traffic, the walkers, the parked cars), so its shadow is drawn
+    // each frame and the rest's is kept.
+    bool mapMarker = false;
     bool overScene = false;  // drawn last over the view, after its depth is cleared
     bool interior = false;   // what is seen only through the view's camera (its cockpit): in front of the rest
     bool castsShadow = true;
@@ -84,6 +87,9 @@ public:
     // Changes when the set of drawers that the minimap's picture of the town shows (those that are
     // not map markers) changes: an object switched on or off, one added or removed.
     uint64_t sceneryKey() const { return sceneryKey_; }
+    // Changes when the scenery's shadow casters (the drawers that are not map markers and cast
+    // shadows) change: one added, removed, switched on or off, or moved.
+    uint64_t castersKey() const { return castersKey_; }
 
     // The mesh table: the built-in meshes (numbered as PrimitiveMesh), then the parts of every model
     // drawn so far, model after model in the order they were first seen. Never shrinks.
@@ -125,7 +131,7 @@ private:
     std::vector<const MeshDrawer*> drawers_;
     std::vector<DrawItem> items_;
     size_t visibleCount_ = 0;
-    uint64_t sceneryKey_ = 0;
+    uint64_t sceneryKey_ = 0, castersKey_ = 0;
     float tanHalfFieldOfView_ = 0;
     std::vector<ModelMeshes> models_;
     std::unordered_map<const Model*, uint32_t> firstMesh_;

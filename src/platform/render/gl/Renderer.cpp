@@ -66,16 +66,22 @@ uniform vec3 uHaze;
 uniform float uHazeDensity;
 #ifdef SHADOWED
 in vec3 vShadow;
-uniform highp sampler2DShadow uShadowMap;
+uniform highp sampler2DShadow uShadowMap;        // the scenery's, cached
+uniform highp sampler2DShadow uMovingShadowMap;  // what moves, each frame, over a smaller square
+uniform vec3 uMovingScale, uMovingOffset;        // its coordinates from the scenery map's
 #endif
 out vec4 fragColor;
 void main() {
     vec3 lit = vAmbientLit + vSunLit;
 #ifdef SHADOWED
-    // One filtered, depth-compared tap of the sun's shadow map (2 x 2 texels blended), only where
-    // the sun shines on the face and inside the mapped area.
-    if (vSunLit != vec3(0.0) && all(lessThan(abs(vShadow - 0.5), vec3(0.5))))
-        lit = vAmbientLit + vSunLit * texture(uShadowMap, vShadow);
+    // One filtered, depth-compared tap of each shadow map (2 x 2 texels blended), only where the
+    // sun shines on the face and inside the mapped area; both maps look along the same light.
+    if (vSunLit != vec3(0.0) && all(lessThan(abs(vShadow - 0.5), vec3(0.5)))) {
+        float sunShare = texture(uShadowMap, vShadow);
+        vec3 moving = vShadow * uMovingScale + uMovingOffset;
+        if (all(lessThan(abs(moving - 0.5), vec3(0.5)))) sunShare = min(sunShare, texture(uMovingShadowMap, moving));
+        lit = vAmbientLit + vSunLit * sunShare;
+    }
 #endif
     fragColor = vec4(mix(lit, uHaze, 1.0 - exp2(-uHazeDensity * vDepth)), 1.0);
 }
@@ -157,6 +163,9 @@ void Renderer::SceneShader::Build(const std::string& preamble) {
     viewProjection = program.Uniform("uViewProjection");
     shadowMatrix = program.Uniform("uShadowMatrix");
     shadowMap = program.Uniform("uShadowMap");
+    movingShadowMap = program.Uniform("uMovingShadowMap");
+    movingScale = program.Uniform("uMovingScale");
+    movingOffset = program.Uniform("uMovingOffset");
     towardSun = program.Uniform("uTowardSun");
     sunColor = program.Uniform("uSunColor");
     skyAmbient = program.Uniform("uSkyAmbient");
@@ -195,7 +204,9 @@ Renderer::Renderer(Engine& engine, Window& window)
         for (const MeshVertex& v : data.vertices) vertices.push_back({v.position, v.normal, Color::White()});
         Upload(vertices, std::vector<uint32_t>(data.indices.begin(), data.indices.end()));
     }
-    BuildShadowMap();
+    if (!BuildShadowMap(kShadowMapSize, shadowTexture_, shadowFramebuffer_) ||
+        !BuildShadowMap(kMovingShadowMapSize, movingShadowTexture_, movingShadowFramebuffer_))
+        Log::Warning("Renderer: no shadow map on this driver; the sun casts no shadows");
     BuildMapPicture();
     engine_.AddHook(*this);
 }
@@ -219,33 +230,35 @@ Renderer::~Renderer() {
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     gl_.DeleteTextures(1, &shadowTexture_);
+    gl_.DeleteFramebuffers(1, &movingShadowFramebuffer_);
+    gl_.DeleteTextures(1, &movingShadowTexture_);
 }
 
-void Renderer::BuildShadowMap() {
-    gl_.GenTextures(1, &shadowTexture_);
-    gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
+bool Renderer::BuildShadowMap(int size, GLuint& texture, GLuint& framebuffer) {
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
     // 16 bits: 6 mm steps over the map's 400 m of depth, half the memory of 24 bits and a stencil.
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                   GL_UNSIGNED_SHORT, nullptr);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl_.GenFramebuffers(1, &shadowFramebuffer_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    gl_.GenFramebuffers(1, &framebuffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     GLenum none = GL_NONE;
     gl_.DrawBuffers(1, &none);
     gl_.ReadBuffer(GL_NONE);
-    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Warning("Renderer: no shadow map on this driver; the sun casts no shadows");
-        gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
-        shadowFramebuffer_ = 0;
+    bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        gl_.DeleteFramebuffers(1, &framebuffer);
+        framebuffer = 0;
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
+    return complete;
 }
 
 void Renderer::Upload(const std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices) {
@@ -424,21 +437,83 @@ void Renderer::DrawBatches(const std::vector<BatchRange>& batches) {
     gl_.BindVertexArray(0);
 }
 
-// The sun's view: a square of kShadowReach metres round a point ahead of the camera, seen along
-// the light, its depth range deep enough for the tallest building.
-Mat4 Renderer::ShadowViewProjection(Vec3& centre) const {
+namespace {
+// The sun's view turned so that its X and Y run across the shadow maps.
+Quat SunRotation(Vec3 towardSun) {
+    return Quat::LookRotation(-towardSun, std::abs(towardSun.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+}
+
+// A square of a shadow map on its plane across the light; along the light nothing outside it can
+// shade what is inside.
+struct SunSquare {
+    SunSquare(Vec3 towardSun, Vec3 centre_, float reach_) : centre(centre_), reach(reach_) {
+        Quat rotation = SunRotation(towardSun);
+        across = rotation * Vec3::Right();
+        up = rotation * Vec3::Up();
+    }
+    bool Holds(Vec3 point, float radius) const {
+        Vec3 d = point - centre;
+        return std::abs(Dot(d, across)) <= reach - radius && std::abs(Dot(d, up)) <= reach - radius;
+    }
+    bool Reaches(const DrawItem& item) const { return Holds(item.centre, -item.radius); }
+    Vec3 centre, across, up;
+    float reach;
+};
+
+bool CastsShadow(const DrawItem& item) {
+    return item.castsShadow && !item.mapOnly && !item.overScene && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane);
+}
+
+// A shadow map's texture coordinates and depth for a world point.
+Vec3 ShadowCoordinates(const Mat4& sunView, Vec3 world) { return sunView.TransformPoint(world) * 0.5f + Vec3{0.5f, 0.5f, 0.5f}; }
+}  // namespace
+
+Vec3 Renderer::AheadOfCamera(float ahead) const {
     Vec3 forward = list_.camera()->sceneObject().transform().forward();
     forward.y = 0;
-    centre = list_.eye() + (forward.SqrLength() > 1e-6f ? forward.Normalized() : Vec3{}) * (kShadowReach * 0.6f);
-    centre.y = 0;
+    Vec3 point = list_.eye() + (forward.SqrLength() > 1e-6f ? forward.Normalized() : Vec3{}) * ahead;
+    point.y = 0;
+    return point;
+}
+
+Mat4 Renderer::SunView(Vec3& centre, float reach, int size) const {
     // Steady texels: the centre moves in whole texels, so shadow edges do not crawl as the van drives.
-    float texel = 2 * kShadowReach / static_cast<float>(kShadowMapSize);
+    float texel = 2 * reach / static_cast<float>(size);
     centre.x = std::round(centre.x / texel) * texel;
     centre.z = std::round(centre.z / texel) * texel;
+    // The cached map's sun for both maps: their texels line up, and all shadows fall alike.
+    Mat4 view = Mat4::View(centre + cachedTowardSun_ * 150.0f, SunRotation(cachedTowardSun_));
+    return Mat4::Orthographic(-reach, reach, -reach, reach, 1, 400) * view;
+}
+
+bool Renderer::UpdateShadowCache() {
     Vec3 toward = list_.towardSun();
-    Vec3 eye = centre + toward * 150.0f;
-    Mat4 view = Mat4::View(eye, Quat::LookRotation(-toward, std::abs(toward.y) > 0.99f ? Vec3::Forward() : Vec3::Up()));
-    return Mat4::Orthographic(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1, 400) * view;
+    // The shadowed area must lie inside the cached one.
+    SunSquare cached(cachedTowardSun_, shadowCacheCentre_, kShadowCacheReach);
+    if (shadowCacheDrawn_ && cachedCastersKey_ == list_.castersKey() &&
+        Dot(toward, cachedTowardSun_) >= std::cos(kShadowCacheSunStep * kDegToRad) &&
+        cached.Holds(AheadOfCamera(kShadowReach * 0.6f), kShadowReach))
+        return false;
+    // Centred a little further ahead than needed: driving on, the camera stays in it longer.
+    cachedTowardSun_ = toward;
+    shadowCacheCentre_ = AheadOfCamera(kShadowReach * 0.6f + (kShadowCacheReach - kShadowReach) / 2);
+    shadowCacheView_ = SunView(shadowCacheCentre_, kShadowCacheReach, kShadowMapSize);
+    cachedCastersKey_ = list_.castersKey();
+    shadowCacheDrawn_ = true;
+    ++shadowCacheDrawings_;
+    return true;
+}
+
+void Renderer::DrawShadowMap(GLuint framebuffer, int size, const Mat4& sunView, const std::vector<BatchRange>& batches) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.Viewport(0, 0, size, size);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.UseProgram(shadowShader_.id());
+    gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, sunView.data());
+    gl_.CullFace(GL_FRONT);  // back faces into the map: no acne on lit faces
+    DrawBatches(batches);
+    gl_.CullFace(GL_BACK);
 }
 
 namespace {
@@ -610,15 +685,25 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
         }, sceneBatches_);
     }
     bool map = pass != Pass::View;
-    Vec3 shadowCentre;
-    Mat4 shadowMatrix = ShadowViewProjection(shadowCentre);
-    bool shadows = !map && castShadows && shadowFramebuffer_ != 0 && list_.sunColor().r + list_.sunColor().g + list_.sunColor().b > 0.01f;
+    bool shadows = !map && castShadows && shadowFramebuffer_ != 0 && movingShadowFramebuffer_ != 0 &&
+                   list_.sunColor().r + list_.sunColor().g + list_.sunColor().b > 0.01f;
+    // The scenery's casters only when its cached map is drawn again (the map markers are what
+    // moves); what moves near the camera every frame, culled ones too: they may shade what is seen.
+    bool drawCache = shadows && UpdateShadowCache();
     shadowBatches_.clear();
-    if (shadows)
-        Batch(0, items.size(), [&](const DrawItem& item) {
-            return item.castsShadow && !item.mapOnly && !item.overScene && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane) &&
-                   Distance(item.centre, shadowCentre) < kShadowReach * 1.5f + item.radius;
-        }, shadowBatches_);
+    movingShadowBatches_.clear();
+    if (drawCache) {
+        SunSquare square(cachedTowardSun_, shadowCacheCentre_, kShadowCacheReach);
+        Batch(0, items.size(), [&](const DrawItem& item) { return !item.mapMarker && CastsShadow(item) && square.Reaches(item); },
+              shadowBatches_);
+    }
+    if (shadows) {
+        Vec3 centre = AheadOfCamera(kMovingShadowReach / 2);
+        movingShadowView_ = SunView(centre, kMovingShadowReach, kMovingShadowMapSize);
+        SunSquare square(cachedTowardSun_, centre, kMovingShadowReach);
+        Batch(0, items.size(), [&](const DrawItem& item) { return item.mapMarker && CastsShadow(item) && square.Reaches(item); },
+              movingShadowBatches_);
+    }
     size_t firstPool = instances_.size();
     if (!map) {
         for (const LightPoolItem& pool : list_.lightPools()) {
@@ -642,20 +727,17 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     if (shadows) {
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-        gl_.Viewport(0, 0, kShadowMapSize, kShadowMapSize);
-        gl_.Clear(GL_DEPTH_BUFFER_BIT);
-        gl_.UseProgram(shadowShader_.id());
-        gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, shadowMatrix.data());
-        gl_.CullFace(GL_FRONT);  // back faces into the map: no acne on lit faces
-        DrawBatches(shadowBatches_);
-        gl_.CullFace(GL_BACK);
+        if (drawCache) DrawShadowMap(shadowFramebuffer_, kShadowMapSize, shadowCacheView_, shadowBatches_);
+        DrawShadowMap(movingShadowFramebuffer_, kMovingShadowMapSize, movingShadowView_, movingShadowBatches_);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneWidth_ == window_.width() && sceneHeight_ == window_.height() ? 0 : sceneFramebuffer_);
         gl_.Viewport(0, 0, sceneWidth_, sceneHeight_);
     }
     float hazeDensity = map ? 0 : kHazeDensity;
-    UseSceneShader(shadows ? shadowedScene_ : plainScene_, viewProjection, shadowMatrix, hazeDensity, map);
+    UseSceneShader(shadows ? shadowedScene_ : plainScene_, viewProjection, hazeDensity, map);
     DrawBatches(sceneBatches_);
+    gl_.ActiveTexture(GL_TEXTURE1);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     if (instances_.size() > firstPool) DrawLightPools(viewProjection, firstPool, hazeDensity);
     if (!overSceneBatches_.empty()) {
@@ -663,17 +745,30 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
         gl_.DepthMask(GL_TRUE);
         gl_.Clear(GL_DEPTH_BUFFER_BIT);
         gl_.Enable(GL_CULL_FACE);
-        UseSceneShader(plainScene_, viewProjection, shadowMatrix, 0, false);
+        UseSceneShader(plainScene_, viewProjection, 0, false);
         DrawBatches(overSceneBatches_);
     }
 }
 
-void Renderer::UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, const Mat4& shadowMatrix,
-                              float hazeDensity, bool mapLight) {
+void Renderer::UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, float hazeDensity, bool mapLight) {
     gl_.UseProgram(shader.program.id());
     gl_.UniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, viewProjection.data());
     if (shader.shadowMap >= 0) {
-        gl_.UniformMatrix4fv(shader.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
+        gl_.UniformMatrix4fv(shader.shadowMatrix, 1, GL_FALSE, shadowCacheView_.data());
+        // The maps share the light's axes, so the moving map's coordinates are the cached map's
+        // scaled and shifted, axis by axis.
+        SunSquare axes(cachedTowardSun_, shadowCacheCentre_, kShadowCacheReach);
+        Vec3 p = shadowCacheCentre_, cachedAt = ShadowCoordinates(shadowCacheView_, p),
+             movingAt = ShadowCoordinates(movingShadowView_, p);
+        Vec3 cachedStep = ShadowCoordinates(shadowCacheView_, p + axes.across + axes.up - cachedTowardSun_) - cachedAt,
+             movingStep = ShadowCoordinates(movingShadowView_, p + axes.across + axes.up - cachedTowardSun_) - movingAt;
+        Vec3 scale{movingStep.x / cachedStep.x, movingStep.y / cachedStep.y, movingStep.z / cachedStep.z};
+        Vec3 offset{movingAt.x - scale.x * cachedAt.x, movingAt.y - scale.y * cachedAt.y, movingAt.z - scale.z * cachedAt.z};
+        gl_.Uniform3f(shader.movingScale, scale.x, scale.y, scale.z);
+        gl_.Uniform3f(shader.movingOffset, offset.x, offset.y, offset.z);
+        gl_.ActiveTexture(GL_TEXTURE1);
+        gl_.BindTexture(GL_TEXTURE_2D, movingShadowTexture_);
+        gl_.Uniform1i(shader.movingShadowMap, 1);
         gl_.ActiveTexture(GL_TEXTURE0);
         gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
         gl_.Uniform1i(shader.shadowMap, 0);
