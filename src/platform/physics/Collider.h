@@ -4,6 +4,8 @@
 // component takes it out of the world: its pairs end without an exit event.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicsId.h"
@@ -34,11 +36,19 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    // The local values of a transform, for seeing at a glance that nothing above a collider moved.
+    struct Placement {
+        const Transform* parent;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
     ColliderId id_;
     PhysicsSystem* system_ = nullptr;
     PhysicsBody* body_ = nullptr;  // what it was attached to
     Vec3 lastPosition_;
     Quat lastRotation_;
+    std::vector<Placement> placement_;  // its transform's and each parent's, when the system last looked
 };
 
 class BoxVolume : public Collider {

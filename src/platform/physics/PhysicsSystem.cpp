@@ -225,6 +225,26 @@ void PhysicsSystem::CreatePending() {
     pendingWheels_.swap(waitingWheels);
 }
 
+// Whether the collider's transform or one of its parents changed since the last look (which this
+// one then becomes): only then can its world pose have moved. Comparing the stored local values is
+// far cheaper than working the world pose out through the parents every step.
+bool PhysicsSystem::PlacementChanged(Collider& collider) {
+    auto same = [](const Collider::Placement& p, const Transform& t) {
+        Quat q = t.localRotation();
+        return p.parent == t.parent() && p.position == t.localPosition() && p.rotation.x == q.x &&
+               p.rotation.y == q.y && p.rotation.z == q.z && p.rotation.w == q.w && p.scale == t.localScale();
+    };
+    std::vector<Collider::Placement>& placement = collider.placement_;
+    size_t depth = 0;
+    const Transform* t = &collider.transform();
+    for (; t && depth < placement.size() && same(placement[depth], *t); t = t->parent()) ++depth;
+    if (!t && depth == placement.size()) return false;
+    placement.clear();
+    for (t = &collider.transform(); t; t = t->parent())
+        placement.push_back({t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
+    return true;
+}
+
 void PhysicsSystem::PushPoses() {
     for (PhysicsBody* rb : bodies_) {
         Transform& t = rb->transform();
@@ -237,7 +257,7 @@ void PhysicsSystem::PushPoses() {
         }
     }
     for (Collider* c : colliders_) {
-        if (c->body_) continue;
+        if (c->body_ || !PlacementChanged(*c)) continue;
         Transform& t = c->transform();
         Vec3 p = t.position();
         Quat q = t.rotation();

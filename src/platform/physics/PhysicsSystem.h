@@ -51,6 +51,7 @@ public:
     static Object* ObjectOf(uint64_t userValue);
 
 private:
+    static bool PlacementChanged(Collider& collider);
     void CreatePending();
     void PushPoses();
     void ReadBack();

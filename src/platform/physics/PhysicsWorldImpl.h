@@ -16,6 +16,7 @@
 #include "platform/physics/BulletShape.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayCaster.h"
 #include "platform/physics/RaycastWheel.h"
 #include "platform/physics/SlotMap.h"
 
@@ -129,6 +130,7 @@ struct PhysicsWorld::Impl {
     // ---- Stepping (PhysicsWorld.cpp, PhysicsWorldWheels.cpp, PhysicsWorldContacts.cpp) ----
 
     void BeforeSubStep(float dt);
+    void GatherGround(const BodyRecord& b, const btTransform& frame, RayCandidates& ground) const;
     void DriveWheels(BodyRecord& b, float dt);
     ColliderId Resolve(const btCollisionObject* object, int childIndex) const;
     const ColliderRecord* OwnObjectRecord(const btCollisionObject* object) const;

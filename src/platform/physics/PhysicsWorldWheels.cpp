@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 #include "platform/core/Log.h"
+#include "platform/physics/CollisionGroups.h"
 
 using namespace PhysicsWorldParts;
 
@@ -24,22 +25,40 @@ std::string ValidateWheel(const WheelDesc& d) {
 
 }  // namespace
 
+// One broadphase query for all of a chassis' wheels: what lies around their rays.
+void PhysicsWorld::Impl::GatherGround(const BodyRecord& b, const btTransform& frame, RayCandidates& ground) const {
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    for (WheelId id : b.wheels) {
+        btVector3 mount, end;
+        wheels.Get(id)->wheel.Ray(frame, mount, end);
+        low.setMin(mount);
+        low.setMin(end);
+        high.setMax(mount);
+        high.setMax(end);
+    }
+    const btVector3 slack(0.01f, 0.01f, 0.01f);  // rounding can never leave out what a ray's own walk meets
+    ground.Gather(world, low - slack, high + slack);
+}
+
 void PhysicsWorld::Impl::DriveWheels(BodyRecord& b, float dt) {
     btRigidBody& rb = *b.bulletBody;
+    bool kinematic = b.desc.kinematic;
+    if (!kinematic && !rb.isActive()) return;  // asleep: nothing moves
     btTransform frame = BodyFrame(b);
-    if (b.desc.kinematic) {  // still sensed, so drawn wheels sit on the ground
+    RayCandidates ground(CollisionGroup::kWheelRay, &rb);
+    GatherGround(b, frame, ground);
+    if (kinematic) {  // still sensed, so drawn wheels sit on the ground
         for (WheelId id : b.wheels) {
             RaycastWheel& wheel = wheels.Get(id)->wheel;
-            wheel.Sense(world, rb, frame);
+            wheel.Sense(world, ground, rb, frame);
             wheel.Halt();
         }
         return;
     }
-    if (!rb.isActive()) return;  // asleep: nothing moves
     int grounded = 0;
     for (WheelId id : b.wheels) {
         RaycastWheel& wheel = wheels.Get(id)->wheel;
-        wheel.Sense(world, rb, frame);
+        wheel.Sense(world, ground, rb, frame);
         grounded += wheel.Grounded() ? 1 : 0;
     }
     for (WheelId id : b.wheels) wheels.Get(id)->wheel.Support(rb, dt);

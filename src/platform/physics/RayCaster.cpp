@@ -21,6 +21,35 @@ void RayCaster::Cast(const btCollisionWorld& world) {
     const_cast<btCollisionWorld&>(world).getBroadphase()->rayTest(from_, to_, *this);
 }
 
+void RayCandidates::Gather(const btCollisionWorld& world, const btVector3& boxMin, const btVector3& boxMax) {
+    count_ = 0;
+    complete_ = true;
+    const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(boxMin, boxMax, *this);
+}
+
+bool RayCandidates::process(const btBroadphaseProxy* proxy) {
+    if (proxy->m_clientObject == ignored_ || (proxy->m_collisionFilterGroup & groupMask_) == 0) return true;
+    if (count_ == static_cast<int>(proxies_.size())) {
+        complete_ = false;
+        return false;
+    }
+    proxies_[static_cast<size_t>(count_++)] = proxy;
+    return true;
+}
+
+void RayCaster::Cast(const btCollisionWorld& world, const RayCandidates& candidates) {
+    if (!candidates.Complete()) {
+        Cast(world);
+        return;
+    }
+    for (const btBroadphaseProxy* proxy : candidates) {
+        // The box test of the broadphase's own walk, so only what the ray passes gets the exact test.
+        const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+        btScalar enter = 1;
+        if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, enter, 0, m_lambda_max)) process(proxy);
+    }
+}
+
 bool RayCaster::process(const btBroadphaseProxy* proxy) {
     const auto* candidate = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (candidate == ignored_ || (proxy->m_collisionFilterGroup & groupMask_) == 0) return true;

@@ -19,14 +19,20 @@ float WrapAngle(float radians) {
 }
 }  // namespace
 
-void RaycastWheel::Sense(const btCollisionWorld& world, const btRigidBody& chassis, const btTransform& bodyFrame) {
+void RaycastWheel::Ray(const btTransform& bodyFrame, btVector3& mount, btVector3& end) const {
+    mount = bodyFrame * ToBullet(desc_.center);
+    end = mount - bodyFrame.getBasis().getColumn(1) * (desc_.suspensionDistance + desc_.radius);
+}
+
+void RaycastWheel::Sense(const btCollisionWorld& world, const RayCandidates& candidates, const btRigidBody& chassis,
+                         const btTransform& bodyFrame) {
     btVector3 up = bodyFrame.getBasis().getColumn(1);
-    btVector3 mount = bodyFrame * ToBullet(desc_.center);
+    btVector3 mount, end;
+    Ray(bodyFrame, mount, end);
     float reach = desc_.suspensionDistance + desc_.radius;
-    btVector3 end = mount - up * reach;
 
     RayCaster ray(mount, end, CollisionGroup::kWheelRay, &chassis);
-    ray.Cast(world);
+    ray.Cast(world, candidates);
     grounded_ = ray.HasHit() && ray.normal.dot(up) > kMinGroundFacing;
     gripImpulse_.setZero();
     if (!grounded_) {

@@ -12,6 +12,8 @@
 
 #include "platform/physics/PhysicsTypes.h"
 
+class RayCandidates;
+
 class RaycastWheel {
 public:
     explicit RaycastWheel(const WheelDesc& desc) : desc_(desc) {}
@@ -22,9 +24,13 @@ public:
     float motorTorque = 0;  // N·m
     float brakeTorque = 0;  // N·m
 
-    // Casts the suspension ray from the chassis' current pose (`bodyFrame` is the body's origin)
-    // and works out the suspension load. Triggers, characters and the chassis are not ground.
-    void Sense(const btCollisionWorld& world, const btRigidBody& chassis, const btTransform& bodyFrame);
+    // The suspension ray from the chassis' pose (`bodyFrame` is the body's origin): from the mount
+    // down to the wheel's lowest reach.
+    void Ray(const btTransform& bodyFrame, btVector3& mount, btVector3& end) const;
+    // Casts the suspension ray and works out the suspension load. Triggers, characters and the
+    // chassis are not ground. `candidates` were gathered around this ray (see RayCandidates).
+    void Sense(const btCollisionWorld& world, const RayCandidates& candidates, const btRigidBody& chassis,
+               const btTransform& bodyFrame);
     bool Grounded() const { return grounded_; }
     // Pushes the chassis up with the suspension load for `dt`.
     void Support(btRigidBody& chassis, float dt) const;

@@ -115,4 +115,28 @@ TEST(Wheels, ATriggerPadOnTheRoadDoesNotLiftTheWheels) {
     }
 }
 
+// Blocks of differing heights under the wheels, one under each wheel or a whole field of them
+// (more than the wheels' shared search around the chassis keeps): each wheel stands on its own.
+TEST(Wheels, EachWheelStandsOnTheBlockUnderItAmongFewOrMany) {
+    auto top = [](float x, float z) { return 0.1f + (x > 0 ? 0.05f : 0.0f) + (z > 0 ? 0.1f : 0.0f); };
+    for (bool field : {false, true}) {
+        SCOPED_TRACE(field ? "a field of blocks" : "a block under each wheel");
+        PhysicsTestScene scene;
+        for (float x = -1.2f; x < 1.3f; x += 0.4f)
+            for (float z = -1.8f; z < 1.9f; z += 0.4f) {
+                bool underAWheel = std::abs(std::abs(x) - 0.8f) < 0.01f && std::abs(std::abs(z) - 1.4f) < 0.01f;
+                if (!field && !underAWheel) continue;
+                float h = top(x, z);
+                scene.world.AddStaticCollider(Solid(ColliderShape::Box({0.15f, h / 2, 0.15f})), {{x, h / 2, z}, {}});
+            }
+        Cart cart(scene.world, {0, 1, 0});
+        scene.Run(1);
+        for (WheelId id : cart.wheels) {
+            WheelState wheel = *scene.world.Wheel(id);
+            EXPECT_TRUE(wheel.grounded);
+            EXPECT_NEAR(wheel.contactPoint.y, top(wheel.contactPoint.x, wheel.contactPoint.z), 1e-3f);
+        }
+    }
+}
+
 }  // namespace
