@@ -19,6 +19,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -103,7 +104,8 @@ struct GameTown {
         game->RunFrames(2, 1.0f / 60.0f);  // bodies, colliders and wheels made, scripts started
         game->engine().activeScene().ForEachObject([&](SceneObject& o) {
             if (!o.activeInTree()) return;
-            if (auto* car = o.FindComponent<AICarScript>()) cars.push_back({car, car->currentPathObj, 0});
+            auto* car = o.FindComponent<AICarScript>();
+            if (auto* body = o.FindComponent<PhysicsBody>(); car && body) cars.push_back({car, body, car->currentPathObj, 0});
             if (auto* controller = o.FindComponent<CarController>()) van = controller;
         });
         if (cars.size() != 30 || !van || !van->FindComponent<PhysicsBody>()) {
@@ -112,9 +114,10 @@ struct GameTown {
         }
         vanBody = van->FindComponent<PhysicsBody>();
         for (const Car& car : cars) {
-            if (car.script->pathGroup->name() != kVanLoop) continue;
+            if (!car.script->pathGroup || car.script->pathGroup->name() != kVanLoop) continue;
             const auto& path = car.script->path();
             for (size_t i = 0; i + 1 < path.size(); ++i) vanLoop.nodes.push_back(path[i]->transform().position());
+            break;
         }
         if (vanLoop.nodes.size() <= kVanStartNode + 1) {
             error = std::string("no traffic loop ") + kVanLoop + " for the van";
@@ -158,7 +161,7 @@ struct GameTown {
             return {};
         };
         for (Car& car : cars) {
-            if (std::string fault = check(*car.script->FindComponent<PhysicsBody>()); !fault.empty()) return fault;
+            if (std::string fault = check(*car.body); !fault.empty()) return fault;
             if (car.script->currentPathObj != car.lastNode) ++car.reached;
             car.lastNode = car.script->currentPathObj;
         }
@@ -167,7 +170,7 @@ struct GameTown {
 
     float MeanSpeed() const {
         float sum = vanBody->velocity().Length();
-        for (const Car& car : cars) sum += car.script->FindComponent<PhysicsBody>()->velocity().Length();
+        for (const Car& car : cars) sum += car.body->velocity().Length();
         return sum / static_cast<float>(cars.size() + 1);
     }
 
@@ -189,6 +192,7 @@ struct GameTown {
 
     struct Car {
         AICarScript* script;
+        PhysicsBody* body;
         int lastNode;
         int reached;
     };
@@ -258,7 +262,7 @@ struct BareTown {
     explicit BareTown(GameTown& ours) {
         world.setGravity({0, -9.81f, 0});
         PhysicsWorld& source = ours.game->physics().world();
-        std::map<const PhysicsBody*, std::vector<ColliderDesc>> bodyColliders;
+        std::vector<std::pair<const PhysicsBody*, std::vector<ColliderDesc>>> bodyColliders;  // in scene order
         ours.game->engine().activeScene().ForEachObject([&](SceneObject& o) {
             if (!o.activeInTree()) return;
             for (const auto& component : o.components()) {
@@ -269,11 +273,14 @@ struct BareTown {
                 if (std::optional<Pose> pose = source.StaticColliderPose(collider->id())) {
                     AddStatic(*desc, *pose);
                 } else if (PhysicsBody* body = collider->attachedRigidbody(); body && !desc->isTrigger) {
-                    bodyColliders[body].push_back(*desc);
+                    auto owner = std::find_if(bodyColliders.begin(), bodyColliders.end(),
+                                              [&](const auto& entry) { return entry.first == body; });
+                    if (owner == bodyColliders.end()) owner = bodyColliders.insert(owner, {body, {}});
+                    owner->second.push_back(*desc);
                 }
             }
         });
-        for (auto& [component, colliders] : bodyColliders) {
+        for (const auto& [component, colliders] : bodyColliders) {
             btRigidBody* body = AddBody(source, *component, colliders);
             if (!body) return;
             if (auto* car = component->FindComponent<AICarScript>()) AddCar(source, *body, *component, *car);
@@ -400,7 +407,7 @@ struct BareTown {
     }
 
     void AddVan(PhysicsWorld& source, btRigidBody& chassis, const PhysicsBody& component, const LoopProgress& loop) {
-        VehicleSetup setup;  // what the van's CarController drives it with
+        const VehicleSetup& setup = vanSetup;
         std::array<WheelDesc, 4> wheels;
         for (size_t i = 0; i < 4; ++i) {
             wheels[i] = setup.wheel;
@@ -410,11 +417,9 @@ struct BareTown {
         v.isVan = true;
         v.loop = loop;
         v.loop.reached = 0;
-        v.maxSteer = setup.maxSteerAngle;
-        v.topSpeed = setup.topSpeed;
     }
 
-    // The body's origin (where the game's transform sits) and its forward speed.
+    // Where the game's transform of the body would sit.
     btTransform Origin(const Vehicle& v) const {
         return v.chassis->getCenterOfMassTransform() * Offset(-v.centerOfMass);
     }
@@ -429,8 +434,8 @@ struct BareTown {
         if (v.isVan) {
             v.loop.Follow(toNode, 4);
             Pedals pedals = DriveVan(toNode, forwardSpeed);
-            float share = std::clamp(std::fabs(forwardSpeed) / v.topSpeed, 0.0f, 1.0f);
-            VehicleSetup setup;
+            const VehicleSetup& setup = vanSetup;
+            float share = std::clamp(std::fabs(forwardSpeed) / setup.topSpeed, 0.0f, 1.0f);
             float lock = setup.maxSteerAngle + (setup.steerAngleAtTopSpeed - setup.maxSteerAngle) * share;
             for (int i = 0; i < 2; ++i) {
                 car.setSteeringValue(pedals.steer * lock * kRadians, i);
@@ -492,12 +497,12 @@ struct BareTown {
         steps = 0;
     }
 
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration =
-        std::make_unique<btDefaultCollisionConfiguration>();
-    btCollisionDispatcher dispatcher{configuration.get()};
+    const VehicleSetup vanSetup;  // what the van's CarController drives it with
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, configuration.get()};
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<Vehicle> vehicles;
@@ -557,12 +562,14 @@ BENCHMARK(BM_BareBulletVanAndThirtyCars)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Prints the ratio of the two steps' medians (or of single runs) once both have run.
+// Prints the ratio of the two steps' medians (or of single runs) once both have run; remembers a
+// benchmark that failed, so the program's exit status tells.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            failed_ = failed_ || run.error_occurred;
             if (run.error_occurred) continue;
             std::string name = run.run_name.function_name;
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
@@ -578,8 +585,11 @@ public:
                 ours->second, bare->second, ours->second / bare->second);
     }
 
+    bool Failed() const { return failed_; }
+
 private:
     std::map<std::string, double> perStep_;
+    bool failed_ = false;
 };
 
 }  // namespace
@@ -595,4 +605,5 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return reporter.Failed() ? 1 : 0;
 }
