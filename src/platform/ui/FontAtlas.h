@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/data/DataFiles.h"
@@ -31,7 +32,11 @@ public:
 
     int width() const { return kAtlasSize; }
     int height() const { return kAtlasSize; }
+    // The baked picture, one byte a texel; empty once taken.
     const std::vector<uint8_t>& alpha() const { return alpha_; }
+    // Hands the picture over (to be uploaded as a texture): laying out needs only the metrics, so
+    // the atlas need not keep its megabyte.
+    std::vector<uint8_t> TakeAlpha() { return std::move(alpha_); }
 
     // Width in pixels of `text` drawn with lines `lineHeight` pixels high.
     float Measure(std::string_view text, float lineHeight) const;

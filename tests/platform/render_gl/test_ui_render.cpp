@@ -90,6 +90,7 @@ TEST_P(UiRender, QuadsFillsAndTextLandWhereTheLayoutPutsThem) {
         for (int x = 160; x < 320; ++x)
             if (Rgb p = frame.At(x, y); p.r > 240 && p.g > 240 && p.b > 240) ++bright;
     EXPECT_GT(bright, 300);  // the white letters
+    EXPECT_TRUE(ui->font().alpha().empty()) << "the atlas's picture is kept only as the texture";
 }
 
 TEST_P(UiRender, TheMinimapShowsWhatOnlyItDrawsAndTheMainViewDoesNot) {

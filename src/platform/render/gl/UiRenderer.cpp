@@ -91,7 +91,7 @@ UiRenderer::UiRenderer(Window& window, FontAtlas font)
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     };
-    makeTexture(fontTexture_, GL_R8, GL_RED, font_.width(), font_.height(), font_.alpha().data());
+    makeTexture(fontTexture_, GL_R8, GL_RED, font_.width(), font_.height(), font_.TakeAlpha().data());
     const unsigned char white[4] = {255, 255, 255, 255};
     makeTexture(whiteTexture_, GL_RGBA8, GL_RGBA, 1, 1, white);
     vertices_.reserve(4096);
