@@ -187,8 +187,9 @@ def colour(mat):
 
 
 def proud_box(mesh, side, centre, along, y0, y1, wall, colour_):
-    """A box standing PROUD out of the wall at `wall` on `side` ("x": the -X face, "X", "z", "Z"),
-    `along` wide round `centre` (its place along the wall); no face against the wall."""
+    """A pane or door standing PROUD out of the wall at `wall` on `side` ("x": the -X face, "X",
+    "z", "Z"), `along` wide round `centre` (its place along the wall): its outward face only. Its
+    edges, a few centimetres deep, would be a fifth of the town's triangles for a pixel or two."""
     sign = 1 if side.isupper() else -1
     out = (wall, wall + sign * PROUD)
     a = (centre - along / 2, centre + along / 2)
@@ -196,7 +197,7 @@ def proud_box(mesh, side, centre, along, y0, y1, wall, colour_):
         lo, hi = (min(out), y0, a[0]), (max(out), y1, a[1])
     else:
         lo, hi = (a[0], y0, min(out)), (a[1], y1, max(out))
-    mesh.box(lo, hi, colour_, faces="yY" + ("zZ" if side in "xX" else "xX") + side)
+    mesh.box(lo, hi, colour_, faces=side)
 
 
 def building(mesh, name, offset, x0, z0, x1, z1, height, front):

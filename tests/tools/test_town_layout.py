@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layout tool's refusals of a level start, on the town as it ships: the shipped starts pass,
 and a start whose chase camera would ride over a traffic lane (level 5's start as it once stood,
-in the lane of a traffic loop) is refused. Writes no files."""
+in the lane of a traffic loop) is refused; and a hill is drawn as its dome, nothing of it under
+the ground. Writes no files."""
 import contextlib
 import io
 import os
@@ -10,6 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import town_layout  # noqa: E402
+from models.mesh import Mesh, cross, sub  # noqa: E402
 from town import levels as town_levels  # noqa: E402
 
 town_layout.traffic()  # lays out the traffic loops, whose lanes the checks read
@@ -35,6 +37,18 @@ class LevelStarts(unittest.TestCase):
                 self.assertEqual(str(refused.exception), "startPoint2 puts the chase camera over a traffic lane")
         finally:
             town_levels.START_POINTS.update(shipped)
+
+
+class Hills(unittest.TestCase):
+    def test_a_hill_is_its_dome_on_the_ground_facing_up_with_nothing_under_it(self):
+        dome = Mesh()
+        dome.dome((-240, 35), 150, 3.5, (0.4, 0.55, 0.3, 0.0))
+        heights = [position[1] for position, _, _ in dome.vertices]
+        self.assertAlmostEqual(min(heights), 0, places=6)
+        self.assertAlmostEqual(max(heights), 3.5, places=6)
+        for k in range(0, len(dome.indices), 3):
+            a, b, c = (dome.vertices[i][0] for i in dome.indices[k:k + 3])
+            self.assertGreater(cross(sub(b, a), sub(c, a))[1], 0)  # wound to face the sky
 
 
 if __name__ == "__main__":

@@ -8,11 +8,11 @@ MODELS lists every model of data/models in the order they are written; each is a
 returning its Model, named as its file."""
 from .car import car, car_far
 from .cockpit import van_cockpit, van_steering_wheel
-from .passengers import person, person_b, person_seated, person_seated_b
+from .passengers import person, person_b, person_b_far, person_far, person_seated, person_seated_b
 from .street import barrier, bench, street_lamp
 from .trees import pine, pine_far, tree, tree_far
 from .van import van
 from .wheels import car_wheel, wheel
 
 MODELS = [van, wheel, car, car_wheel, person, person_b, person_seated, person_seated_b, tree, pine, street_lamp, barrier, bench, tree_far,
-          pine_far, car_far, van_cockpit, van_steering_wheel]
+          pine_far, car_far, person_far, person_b_far, van_cockpit, van_steering_wheel]

@@ -28,11 +28,13 @@ EXTENTS = {
     "tree_far": ((-2.0, 0.0, -2.0), (2.0, 6.3, 2.0)),
     "pine_far": ((-1.7, 0.0, -1.7), (1.7, 6.5, 1.7)),
     "car_far": ((-0.93, 0.0, -2.1), (0.93, 1.505, 2.1)),
+    "person_far": ((-0.26, 0.0, -0.14), (0.26, 1.76, 0.2)),
+    "person_b_far": ((-0.26, 0.0, -0.14), (0.26, 1.76, 0.2)),
     "van_cockpit": ((-1.2, 1.0, 1.0), (1.2, 2.1, 2.44)),     # inside the cab, the wing mirrors outside
     "van_steering_wheel": ((-0.22, -0.22, -0.04), (0.22, 0.22, 0.04)),
 }
 # Standing models whose lowest parts must reach down to their origin (nothing floats).
-ON_THE_GROUND = {"person", "person_b", "tree", "pine", "street_lamp", "barrier", "bench", "tree_far", "pine_far"}
+ON_THE_GROUND = {"person", "person_b", "person_far", "person_b_far", "tree", "pine", "street_lamp", "barrier", "bench", "tree_far", "pine_far"}
 
 
 class Bad(Exception):

@@ -93,6 +93,15 @@ def person_b():
     return person(LOOK_B, "person_b")
 
 
+def person_far(look=LOOK_A, name="person_far"):
+    """The standing passenger far away: the same figure standing still, so one part, one draw."""
+    return Model(name, person(look, name).roots)
+
+
+def person_b_far():
+    return person_far(LOOK_B, "person_b_far")
+
+
 def person_seated(look=LOOK_A, name="person_seated"):
     """A passenger sitting: the origin on the seat under the hips, thighs forward, shins down to a
     floor 0.42 m below the seat."""

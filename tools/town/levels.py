@@ -22,7 +22,7 @@ def dressed(k):
     Seat1..Seat5: the second and fourth look the other way)."""
     drawer = {"material": SHIRTS[k % len(SHIRTS)]}
     if k % 2 == 1:
-        drawer["mesh"] = "models/person_b.glb"
+        drawer.update({"mesh": "models/person_b.glb", "farMesh": "models/person_b_far.glb"})
     return {".": {"components": {"MeshDrawer": drawer}}}
 
 

@@ -394,6 +394,7 @@ void Renderer::Batch(size_t from, size_t to, const std::function<bool(const Draw
         instance.emission[0] = item.emission.r;
         instance.emission[1] = item.emission.g;
         instance.emission[2] = item.emission.b;
+        instance.distance = (item.centre - list_.eye()).SqrLength();
     }
 }
 
@@ -402,11 +403,6 @@ void Renderer::Batch(size_t from, size_t to, const std::function<bool(const Draw
 // pieces (the plane mesh: the ground, pavements, roads, their markings) after every solid, as
 // whatever stands on them hides them, the highest first, so each layer hides the ones under it.
 void Renderer::OrderNearToFar(std::vector<BatchRange>& batches) {
-    Vec3 eye = list_.eye();
-    auto distance = [eye](const Instance& instance) {
-        Vec3 d{instance.model[12] - eye.x, instance.model[13] - eye.y, instance.model[14] - eye.z};
-        return d.SqrLength();
-    };
     constexpr auto kPlane = static_cast<uint32_t>(PrimitiveMesh::Plane);
     for (BatchRange& batch : batches) {
         auto first = instances_.begin() + static_cast<std::ptrdiff_t>(batch.first);
@@ -414,8 +410,8 @@ void Renderer::OrderNearToFar(std::vector<BatchRange>& batches) {
         if (batch.mesh == kPlane)
             std::sort(first, last, [](const Instance& a, const Instance& b) { return a.model[13] > b.model[13]; });
         else
-            std::sort(first, last, [&](const Instance& a, const Instance& b) { return distance(a) < distance(b); });
-        batch.nearest = batch.mesh == kPlane ? std::numeric_limits<float>::max() : distance(*first);
+            std::sort(first, last, [](const Instance& a, const Instance& b) { return a.distance < b.distance; });
+        batch.nearest = batch.mesh == kPlane ? std::numeric_limits<float>::max() : first->distance;
     }
     std::sort(batches.begin(), batches.end(),
               [](const BatchRange& a, const BatchRange& b) { return a.nearest < b.nearest; });

@@ -91,7 +91,7 @@ private:
         float normal[9];
         float color[3];
         float emission[3];
-        float unused = 0;
+        float distance = 0;  // squared, from the eye to the drawn item's centre: no shader reads it (OrderNearToFar)
     };
     static constexpr GLuint kFirstInstanceAttribute = 2, kLastInstanceAttribute = 10;
     static constexpr GLuint kVertexColorAttribute = 11;
@@ -99,7 +99,7 @@ private:
         uint32_t mesh;
         bool mirrored;
         size_t first, count;
-        float nearest = 0;  // the squared distance from the eye to its nearest instance (OrderNearToFar)
+        float nearest = 0;  // its nearest instance's Instance::distance (OrderNearToFar)
     };
     // Appends a mesh to the table (RenderList::models() says which index is whose).
     void Upload(const std::vector<ModelVertex>& vertices, const std::vector<uint32_t>& indices);
