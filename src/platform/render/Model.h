@@ -70,6 +70,8 @@ public:
     // A sphere round every pose of the model (rest and each clip's keys), in its own space.
     Vec3 boundsCentre;
     float boundsRadius = 0;
+    // The same sphere's reach across the ground (x and z only): the model's size seen from above.
+    float footprintRadius = 0;
 
     // -1 when no clip has the name.
     int FindClip(std::string_view name) const;

@@ -647,12 +647,17 @@ private:
             });
         }
         model.boundsCentre = (lo + hi) * 0.5f;
-        float radius = 0;
+        float radius = 0, footprint = 0;
         for (const auto& sample : poses) {
             place(sample);
-            visitPose([&](Vec3 p) { radius = std::max(radius, Distance(p, model.boundsCentre)); });
+            visitPose([&](Vec3 p) {
+                Vec3 d = p - model.boundsCentre;
+                radius = std::max(radius, d.Length());
+                footprint = std::max(footprint, std::sqrt(d.x * d.x + d.z * d.z));
+            });
         }
         model.boundsRadius = radius;
+        model.footprintRadius = footprint;
     }
 
     std::string path_;

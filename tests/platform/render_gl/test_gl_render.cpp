@@ -223,7 +223,7 @@ TEST_P(GlRender, AtALowerRenderScaleTheSceneStillFillsTheWindow) {
     EXPECT_TRUE(Near(half.At(5, 5), Renderer::kSkyColor));
 }
 
-TEST_P(GlRender, TheMinimapLeavesOutAMarkersCockpitAndItsPartsUnderAPixel) {
+TEST_P(GlRender, TheMinimapLeavesOutAMarkersCockpitAndWhatIsUnderAPixelSeenFromAbove) {
     MeshDrawer& body = Box("Van", {0, 0, 20}, {2, 1.5f, 4}, {0.9f, 0.8f, 0.1f, 1});
     body.sceneObject().Attach<MapMarker>();
     auto part = [&](const char* name, const char* mesh, float scale) -> SceneObject& {
@@ -235,6 +235,12 @@ TEST_P(GlRender, TheMinimapLeavesOutAMarkersCockpitAndItsPartsUnderAPixel) {
     part("Wheel", "sphere", 0.1f);  // a sixth of a metre round; the map shows 0.6 m a pixel
     SceneObject& cockpit = part("Cockpit", "cylinder", 0.3f);
     engine.activeScene().roots()[0]->FindComponent<Camera>()->interior = &cockpit;
+    // A walker beside it, 4 m tall but 0.6 m across from above: a model 2 m square standing upright.
+    SceneObject& walker = engine.CreateObject("Walker");
+    walker.transform().SetPosition({4, 0, 20});
+    walker.transform().SetLocalScale({0.3f, 2, 0.3f});
+    walker.Attach<MapMarker>();
+    walker.Attach<MeshDrawer>().mesh = MeshChoice("models/square.glb", LoadModelFile({"models/square.glb", HalfPaintedSquare().Glb()}));
     auto drawCalls = [&] {
         engine.RunFrame(1.0f / 60);
         engine.RunFrame(1.0f / 60);  // the map's picture of the town is drawn in the first

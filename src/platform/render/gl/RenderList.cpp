@@ -19,14 +19,22 @@ const std::string kEmissionKeyword = "_EMISSION";
 struct Sphere {
     Vec3 centre;
     float radius;
+    float fromAbove;  // the radius seen from above
 };
 // Round a built-in mesh as drawn by `world`, whose largest axis scale is `scale`.
 Sphere BoundsOf(PrimitiveMesh mesh, const Mat4& world, float scale) {
-    return {world.TransformPoint({}), scale * PrimitiveMeshRadius(mesh)};
+    float radius = scale * PrimitiveMeshRadius(mesh);
+    return {world.TransformPoint({}), radius, radius};
 }
 // Round the form as drawn by `world`.
 Sphere BoundsOf(const MeshChoice& form, const Mat4& world, float scale) {
-    if (form.model) return {world.TransformPoint(form.model->boundsCentre), scale * form.model->boundsRadius};
+    if (form.model) {
+        auto axis = [&](int c) {
+            return std::sqrt(world.at(0, c) * world.at(0, c) + world.at(1, c) * world.at(1, c) + world.at(2, c) * world.at(2, c));
+        };
+        return {world.TransformPoint(form.model->boundsCentre), scale * form.model->boundsRadius,
+                std::max(axis(0), axis(2)) * form.model->footprintRadius};
+    }
     return BoundsOf(PrimitiveMeshNamed(form.name).value_or(PrimitiveMesh::Box), world, scale);
 }
 uint64_t Mixed(uint64_t key, uint64_t value) { return (key ^ value) * 1099511628211ull; }
@@ -212,6 +220,7 @@ void RenderList::AddForm(const MeshDrawer& drawer, const MeshChoice& form, const
         item.castsShadow = drawer.castsShadow;
         item.centre = bounds.centre;
         item.radius = bounds.radius;
+        item.mapRadius = bounds.fromAbove;
         item.color = material ? material->color : Color::White();
         if (material && material->IsKeywordEnabled(kEmissionKeyword)) item.emission = material->emission;
     };

@@ -46,6 +46,7 @@ struct DrawItem {
     bool castsShadow = true;
     Vec3 centre;            // of a sphere round the drawn mesh (a model's parts: round the model), for culling
     float radius = 0;
+    float mapRadius = 0;    // seen from above (a model standing upright: its footprint), for the minimap
 };
 
 struct LightPoolItem {

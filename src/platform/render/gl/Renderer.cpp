@@ -675,8 +675,9 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     } else {
         Batch(0, items.size(), [&](const DrawItem& item) {
             Vec3 d = item.centre - mapCentre_;
-            // A marker's cockpit is hidden under its roof, and its parts under a map pixel (wheels) do not show.
-            return (item.mapMarker || item.mapOnly) && !item.interior && item.radius >= mapPixel_ &&
+            // A marker's cockpit is hidden under its roof, and what is under a map pixel seen from above
+            // (a wheel, a walker) does not show.
+            return (item.mapMarker || item.mapOnly) && !item.interior && item.mapRadius >= mapPixel_ &&
                    std::abs(d.x) < mapReach_ + item.radius && std::abs(d.z) < mapReach_ + item.radius;
         }, sceneBatches_);
     }
