@@ -26,11 +26,11 @@ class Model;
 // asset cache by every object that names it.
 struct MeshChoice {
     std::string name;
-    std::shared_ptr<const Model> model;  // set for a model file
+    std::shared_ptr<Model> model;  // set for a model file; the renderer releases its geometry once uploaded
 
     MeshChoice() = default;
     // Code may name a built-in mesh as scene data does: drawer.mesh = "sphere".
-    MeshChoice(std::string name_, std::shared_ptr<const Model> model_ = nullptr)
+    MeshChoice(std::string name_, std::shared_ptr<Model> model_ = nullptr)
         : name(std::move(name_)), model(std::move(model_)) {}
     MeshChoice(const char* name_) : name(name_) {}
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 int Model::FindClip(std::string_view name) const {
     for (size_t i = 0; i < clips.size(); ++i)
@@ -56,5 +57,12 @@ void Model::NodeMatrices(std::span<const NodePose> pose, std::span<Mat4> matrice
         Mat4 local = Mat4::TRS(pose[i].translation, pose[i].rotation, pose[i].scale);
         int parent = nodes[i].parent;
         matrices[i] = parent >= 0 ? matrices[static_cast<size_t>(parent)] * local : local;
+    }
+}
+
+void Model::ReleaseGeometry() {
+    for (ModelPart& part : parts) {
+        std::exchange(part.vertices, {});  // a fresh vector: clear() would keep the memory
+        std::exchange(part.indices, {});
     }
 }

@@ -9,7 +9,8 @@
 // Drawing: every node that no animation moves (nor any of its parents) is baked into one part in
 // the model's own space, so a still model costs one mesh; each node that an animation may move
 // keeps a part of its own, drawn with the node's posed world matrix. Not for drawing on its own:
-// the renderer uploads the parts once and instances them.
+// the renderer uploads the parts once and instances them, then lets go of their vertices and
+// indices (ReleaseGeometry): the GPU's copy is the one drawn, and nothing else reads them.
 #pragma once
 
 #include <cstdint>
@@ -82,4 +83,6 @@ public:
     void Pose(const ModelClip& clip, double time, std::span<NodePose> pose) const;
     // Each node's matrix inside the model (through its parents) for a pose.
     void NodeMatrices(std::span<const NodePose> pose, std::span<Mat4> matrices) const;
+    // Frees every part's vertices and indices; the parts, their nodes, the bounds and the clips stay.
+    void ReleaseGeometry();
 };

@@ -97,6 +97,10 @@ TEST_P(GlRender, AModelShowsItsOwnColoursAndThePaintWhereMaskedAllInOneCallPerMe
     EXPECT_TRUE(painted.r > 120 && painted.g < 60 && painted.b > 150) << Describe(painted);
     EXPECT_TRUE(own.g > 120 && own.r < 60 && own.b < 60) << Describe(own);
     EXPECT_EQ(renderer->lastDrawCalls(), 2) << "two squares: one call for the view, one for the shadows";
+    // Uploaded, the model's own vertices are let go, and it is still drawn from the GPU's copy.
+    EXPECT_TRUE(square->parts[0].vertices.empty() && square->parts[0].indices.empty());
+    RenderedFrame again = RenderedFrame::Capture(engine, *renderer);
+    EXPECT_EQ(again.AtWorld({-0.5f, 0, 6}).r, painted.r);
 }
 
 TEST_P(GlRender, WithoutACameraTheFrameIsSky) {

@@ -195,7 +195,7 @@ void RenderList::AddItems(const MeshDrawer& drawer) {
     AddForm(drawer, *form, world, scale, marker, camera_ && IsInside(drawer.sceneObject(), camera_->interior.get()));
 }
 
-uint32_t RenderList::FirstMeshOf(const std::shared_ptr<const Model>& model) {
+uint32_t RenderList::FirstMeshOf(const std::shared_ptr<Model>& model) {
     auto [it, added] = firstMesh_.try_emplace(model.get(), meshCount_);
     if (added) {
         models_.push_back({model, meshCount_});

@@ -95,7 +95,7 @@ public:
     // The mesh table: the built-in meshes (numbered as PrimitiveMesh), then the parts of every model
     // drawn so far, model after model in the order they were first seen. Never shrinks.
     struct ModelMeshes {
-        std::shared_ptr<const Model> model;
+        std::shared_ptr<Model> model;
         uint32_t firstMesh;  // its part i is mesh firstMesh + i
     };
     const std::vector<ModelMeshes>& models() const { return models_; }
@@ -110,7 +110,7 @@ private:
     // Items for the drawer's object drawn in `form`.
     void AddForm(const MeshDrawer& drawer, const MeshChoice& form, const Mat4& world, float scale, bool marker,
                  bool interior);
-    uint32_t FirstMeshOf(const std::shared_ptr<const Model>& model);
+    uint32_t FirstMeshOf(const std::shared_ptr<Model>& model);
     float ScreenShare(Vec3 centre, float radius) const;
     void WarnUnknownMesh(const std::string& name);
     void LightTheSky();

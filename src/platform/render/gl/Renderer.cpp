@@ -300,8 +300,11 @@ void Renderer::Upload(const std::vector<ModelVertex>& vertices, const std::vecto
 // Each model drawn for the first time goes to the GPU once, part by part, in the table's order.
 void Renderer::UploadNewModels() {
     const auto& models = list_.models();
-    for (; uploadedModels_ < models.size(); ++uploadedModels_)
-        for (const ModelPart& part : models[uploadedModels_].model->parts) Upload(part.vertices, part.indices);
+    for (; uploadedModels_ < models.size(); ++uploadedModels_) {
+        Model& model = *models[uploadedModels_].model;
+        for (const ModelPart& part : model.parts) Upload(part.vertices, part.indices);
+        model.ReleaseGeometry();  // drawn from the GPU's copy from now on
+    }
 }
 
 void Renderer::OnRender() {
