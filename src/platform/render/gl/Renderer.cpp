@@ -628,7 +628,8 @@ void Renderer::DrawMap(const Rect& screen, Vec3 centre, float metresAcross) {
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
-    // The town's picture, then the line over it, then the markers where they are now.
+    // The town's picture (opaque: no blending), then the line over it, then the markers where they are now.
+    gl_.Disable(GL_BLEND);
     gl_.UseProgram(mapPictureShader_.id());
     gl_.UniformMatrix4fv(mapPictureUniforms_.viewProjection, 1, GL_FALSE, viewProjection.data());
     gl_.Uniform2f(mapPictureUniforms_.origin, mapPictureOrigin_.x, mapPictureOrigin_.z);

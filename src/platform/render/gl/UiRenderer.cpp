@@ -23,7 +23,7 @@ uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColor;
-out vec2 vInk;
+flat out vec2 vInk;
 void main() {
     vUv = aUv;
     vLocal = aLocal;
@@ -34,19 +34,22 @@ void main() {
 )";
 
 // vInk.x: 0 plain colour, 1 picture, 2 font (the atlas is alpha only); vInk.y: 1 for an ellipse,
-// whose edge is smoothed over a pixel.
+// whose edge is smoothed over a pixel. The ink is the same over a shape (flat), so a plain colour,
+// most of the UI's pixels, reads no texture.
 const char* const kFragmentShader = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
-in vec2 vInk;
+flat in vec2 vInk;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
-    vec4 texel = texture(uTexture, vUv);
-    if (vInk.x > 1.5) color.a *= texel.r;
-    else if (vInk.x > 0.5) color *= texel;
+    if (vInk.x > 0.5) {
+        vec4 texel = textureLod(uTexture, vUv, 0.0);  // no mipmaps
+        if (vInk.x > 1.5) color.a *= texel.r;
+        else color *= texel;
+    }
     if (vInk.y > 0.5) {
         float d = length(vLocal);
         color.a *= clamp((1.0 - d) / max(fwidth(d), 1e-4), 0.0, 1.0);
