@@ -146,7 +146,7 @@ TEST_P(GlRender, TheSunCastsShadowsAndDrawsEachMeshKindInOneCall) {
 TEST_P(GlRender, TheSceneryShadowsAreKeptUntilTheSunTheSceneryOrTheCameraMovesWhileWhatMovesCastsEachFrame) {
     Box("Floor", {0, -1.6f, 10}, {40, 0.2f, 40}, {0.8f, 0.8f, 0.8f, 1});
     MeshDrawer& house = Box("House", {-5, 0, 8}, {1, 3, 1}, {0.6f, 0.6f, 0.6f, 1});
-    MeshDrawer& car = Box("Car", {2, -1, 8}, {1, 1, 1}, {0.6f, 0.6f, 0.6f, 1});
+    MeshDrawer& car = Box("Car", {2, -0.5f, 8}, {1, 2, 1}, {0.6f, 0.6f, 0.6f, 1});
     car.sceneObject().Attach<MapMarker>();
     SceneObject& sun = engine.CreateObject("Sun");
     sun.transform().SetEulerAngles({60, 90, 0});  // high in the west: shadows fall east of each box
@@ -161,17 +161,17 @@ TEST_P(GlRender, TheSceneryShadowsAreKeptUntilTheSunTheSceneryOrTheCameraMovesWh
     EXPECT_EQ(renderer->shadowCacheDrawings(), 1);
     EXPECT_EQ(renderer->lastDrawCalls(), 3) << "the view, the scenery's shadows, the car's";
     EXPECT_TRUE(shaded(first, {-3.6f, -1.49f, 8}));
-    EXPECT_TRUE(shaded(first, {2.8f, -1.49f, 8}));
+    EXPECT_TRUE(shaded(first, {3.1f, -1.49f, 8}));
 
     // The car drives on and the camera steps back: the scenery's map is kept, the car's shadow follows.
-    car.sceneObject().transform().SetPosition({2, -1, 11});
+    car.sceneObject().transform().SetPosition({2, -0.5f, 11});
     eye.SetPosition({0, 5, -2});
     RenderedFrame kept = RenderedFrame::Capture(engine, *renderer, "shadow_cache_kept.png");
     EXPECT_EQ(renderer->shadowCacheDrawings(), 1);
     EXPECT_EQ(renderer->lastDrawCalls(), 2);
     EXPECT_TRUE(shaded(kept, {-3.6f, -1.49f, 8}));
-    EXPECT_TRUE(shaded(kept, {2.8f, -1.49f, 11}));
-    EXPECT_FALSE(shaded(kept, {2.8f, -1.49f, 8}));
+    EXPECT_TRUE(shaded(kept, {3.1f, -1.49f, 11}));
+    EXPECT_FALSE(shaded(kept, {3.1f, -1.49f, 8}));
 
     // Drawn again when the sun turns far enough, when a piece of scenery moves or when the camera
     // leaves the cached area; not for a turn of the sun below the step.

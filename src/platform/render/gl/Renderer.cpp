@@ -66,22 +66,16 @@ uniform vec3 uHaze;
 uniform float uHazeDensity;
 #ifdef SHADOWED
 in vec3 vShadow;
-uniform highp sampler2DShadow uShadowMap;        // the scenery's, cached
-uniform highp sampler2DShadow uMovingShadowMap;  // what moves, each frame, over a smaller square
-uniform vec3 uMovingScale, uMovingOffset;        // its coordinates from the scenery map's
+uniform highp sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColor;
 void main() {
     vec3 lit = vAmbientLit + vSunLit;
 #ifdef SHADOWED
-    // One filtered, depth-compared tap of each shadow map (2 x 2 texels blended), only where the
-    // sun shines on the face and inside the mapped area; both maps look along the same light.
-    if (vSunLit != vec3(0.0) && all(lessThan(abs(vShadow - 0.5), vec3(0.5)))) {
-        float sunShare = texture(uShadowMap, vShadow);
-        vec3 moving = vShadow * uMovingScale + uMovingOffset;
-        if (all(lessThan(abs(moving - 0.5), vec3(0.5)))) sunShare = min(sunShare, texture(uMovingShadowMap, moving));
-        lit = vAmbientLit + vSunLit * sunShare;
-    }
+    // One filtered, depth-compared tap of the sun's shadow map (2 x 2 texels blended), only where
+    // the sun shines on the face and inside the mapped area.
+    if (vSunLit != vec3(0.0) && all(lessThan(abs(vShadow - 0.5), vec3(0.5))))
+        lit = vAmbientLit + vSunLit * texture(uShadowMap, vShadow);
 #endif
     fragColor = vec4(mix(lit, uHaze, 1.0 - exp2(-uHazeDensity * vDepth)), 1.0);
 }
@@ -163,9 +157,6 @@ void Renderer::SceneShader::Build(const std::string& preamble) {
     viewProjection = program.Uniform("uViewProjection");
     shadowMatrix = program.Uniform("uShadowMatrix");
     shadowMap = program.Uniform("uShadowMap");
-    movingShadowMap = program.Uniform("uMovingShadowMap");
-    movingScale = program.Uniform("uMovingScale");
-    movingOffset = program.Uniform("uMovingOffset");
     towardSun = program.Uniform("uTowardSun");
     sunColor = program.Uniform("uSunColor");
     skyAmbient = program.Uniform("uSkyAmbient");
@@ -205,7 +196,7 @@ Renderer::Renderer(Engine& engine, Window& window)
         Upload(vertices, std::vector<uint32_t>(data.indices.begin(), data.indices.end()));
     }
     if (!BuildShadowMap(kShadowMapSize, shadowTexture_, shadowFramebuffer_) ||
-        !BuildShadowMap(kMovingShadowMapSize, movingShadowTexture_, movingShadowFramebuffer_))
+        !BuildShadowMap(kShadowMapSize, sceneryShadowTexture_, sceneryShadowFramebuffer_))
         Log::Warning("Renderer: no shadow map on this driver; the sun casts no shadows");
     BuildMapPicture();
     engine_.AddHook(*this);
@@ -230,8 +221,8 @@ Renderer::~Renderer() {
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     gl_.DeleteTextures(1, &shadowTexture_);
-    gl_.DeleteFramebuffers(1, &movingShadowFramebuffer_);
-    gl_.DeleteTextures(1, &movingShadowTexture_);
+    gl_.DeleteFramebuffers(1, &sceneryShadowFramebuffer_);
+    gl_.DeleteTextures(1, &sceneryShadowTexture_);
 }
 
 bool Renderer::BuildShadowMap(int size, GLuint& texture, GLuint& framebuffer) {
@@ -463,8 +454,6 @@ bool CastsShadow(const DrawItem& item) {
     return item.castsShadow && !item.mapOnly && !item.overScene && item.mesh != static_cast<uint32_t>(PrimitiveMesh::Plane);
 }
 
-// A shadow map's texture coordinates and depth for a world point.
-Vec3 ShadowCoordinates(const Mat4& sunView, Vec3 world) { return sunView.TransformPoint(world) * 0.5f + Vec3{0.5f, 0.5f, 0.5f}; }
 }  // namespace
 
 Vec3 Renderer::AheadOfCamera(float ahead) const {
@@ -480,7 +469,6 @@ Mat4 Renderer::SunView(Vec3& centre, float reach, int size) const {
     float texel = 2 * reach / static_cast<float>(size);
     centre.x = std::round(centre.x / texel) * texel;
     centre.z = std::round(centre.z / texel) * texel;
-    // The cached map's sun for both maps: their texels line up, and all shadows fall alike.
     Mat4 view = Mat4::View(centre + cachedTowardSun_ * 150.0f, SunRotation(cachedTowardSun_));
     return Mat4::Orthographic(-reach, reach, -reach, reach, 1, 400) * view;
 }
@@ -496,20 +484,19 @@ bool Renderer::UpdateShadowCache() {
     // Centred a little further ahead than needed: driving on, the camera stays in it longer.
     cachedTowardSun_ = toward;
     shadowCacheCentre_ = AheadOfCamera(kShadowReach * 0.6f + (kShadowCacheReach - kShadowReach) / 2);
-    shadowCacheView_ = SunView(shadowCacheCentre_, kShadowCacheReach, kShadowMapSize);
+    shadowView_ = SunView(shadowCacheCentre_, kShadowCacheReach, kShadowMapSize);
     cachedCastersKey_ = list_.castersKey();
     shadowCacheDrawn_ = true;
     ++shadowCacheDrawings_;
     return true;
 }
 
-void Renderer::DrawShadowMap(GLuint framebuffer, int size, const Mat4& sunView, const std::vector<BatchRange>& batches) {
+void Renderer::DrawShadows(GLuint framebuffer, const std::vector<BatchRange>& batches) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl_.Viewport(0, 0, size, size);
+    gl_.Viewport(0, 0, kShadowMapSize, kShadowMapSize);
     gl_.DepthMask(GL_TRUE);
-    gl_.Clear(GL_DEPTH_BUFFER_BIT);
     gl_.UseProgram(shadowShader_.id());
-    gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, sunView.data());
+    gl_.UniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, shadowView_.data());
     gl_.CullFace(GL_FRONT);  // back faces into the map: no acne on lit faces
     DrawBatches(batches);
     gl_.CullFace(GL_BACK);
@@ -686,22 +673,18 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
         }, sceneBatches_);
     }
     bool map = pass != Pass::View;
-    bool shadows = !map && castShadows && shadowFramebuffer_ != 0 && movingShadowFramebuffer_ != 0 &&
+    bool shadows = !map && castShadows && shadowFramebuffer_ != 0 && sceneryShadowFramebuffer_ != 0 &&
                    list_.sunColor().r + list_.sunColor().g + list_.sunColor().b > 0.01f;
     // The scenery's casters only when its cached map is drawn again (the map markers are what
-    // moves); what moves near the camera every frame, culled ones too: they may shade what is seen.
+    // moves); what moves every frame, culled ones too: they may shade what is seen.
     bool drawCache = shadows && UpdateShadowCache();
     shadowBatches_.clear();
     movingShadowBatches_.clear();
-    if (drawCache) {
-        SunSquare square(cachedTowardSun_, shadowCacheCentre_, kShadowCacheReach);
-        Batch(0, items.size(), [&](const DrawItem& item) { return !item.mapMarker && CastsShadow(item) && square.Reaches(item); },
-              shadowBatches_);
-    }
     if (shadows) {
-        Vec3 centre = AheadOfCamera(kMovingShadowReach / 2);
-        movingShadowView_ = SunView(centre, kMovingShadowReach, kMovingShadowMapSize);
-        SunSquare square(cachedTowardSun_, centre, kMovingShadowReach);
+        SunSquare square(cachedTowardSun_, shadowCacheCentre_, kShadowCacheReach);
+        if (drawCache)
+            Batch(0, items.size(), [&](const DrawItem& item) { return !item.mapMarker && CastsShadow(item) && square.Reaches(item); },
+                  shadowBatches_);
         Batch(0, items.size(), [&](const DrawItem& item) { return item.mapMarker && CastsShadow(item) && square.Reaches(item); },
               movingShadowBatches_);
     }
@@ -728,17 +711,24 @@ void Renderer::DrawScene(const Mat4& viewProjection, Pass pass) {
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     if (shadows) {
-        if (drawCache) DrawShadowMap(shadowFramebuffer_, kShadowMapSize, shadowCacheView_, shadowBatches_);
-        DrawShadowMap(movingShadowFramebuffer_, kMovingShadowMapSize, movingShadowView_, movingShadowBatches_);
+        if (drawCache) {
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneryShadowFramebuffer_);
+            gl_.DepthMask(GL_TRUE);
+            gl_.Clear(GL_DEPTH_BUFFER_BIT);
+            DrawShadows(sceneryShadowFramebuffer_, shadowBatches_);
+        }
+        // The scenery's shadows copied (a plain copy of the same format), then what moves over them.
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneryShadowFramebuffer_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+        gl_.BlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                            GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        DrawShadows(shadowFramebuffer_, movingShadowBatches_);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneWidth_ == window_.width() && sceneHeight_ == window_.height() ? 0 : sceneFramebuffer_);
         gl_.Viewport(0, 0, sceneWidth_, sceneHeight_);
     }
     float hazeDensity = map ? 0 : kHazeDensity;
     UseSceneShader(shadows ? shadowedScene_ : plainScene_, viewProjection, hazeDensity, map);
     DrawBatches(sceneBatches_);
-    gl_.ActiveTexture(GL_TEXTURE1);
-    gl_.BindTexture(GL_TEXTURE_2D, 0);
-    gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     if (instances_.size() > firstPool) DrawLightPools(viewProjection, firstPool, hazeDensity);
     if (!overSceneBatches_.empty()) {
@@ -755,21 +745,7 @@ void Renderer::UseSceneShader(const SceneShader& shader, const Mat4& viewProject
     gl_.UseProgram(shader.program.id());
     gl_.UniformMatrix4fv(shader.viewProjection, 1, GL_FALSE, viewProjection.data());
     if (shader.shadowMap >= 0) {
-        gl_.UniformMatrix4fv(shader.shadowMatrix, 1, GL_FALSE, shadowCacheView_.data());
-        // The maps share the light's axes, so the moving map's coordinates are the cached map's
-        // scaled and shifted, axis by axis.
-        SunSquare axes(cachedTowardSun_, shadowCacheCentre_, kShadowCacheReach);
-        Vec3 p = shadowCacheCentre_, cachedAt = ShadowCoordinates(shadowCacheView_, p),
-             movingAt = ShadowCoordinates(movingShadowView_, p);
-        Vec3 cachedStep = ShadowCoordinates(shadowCacheView_, p + axes.across + axes.up - cachedTowardSun_) - cachedAt,
-             movingStep = ShadowCoordinates(movingShadowView_, p + axes.across + axes.up - cachedTowardSun_) - movingAt;
-        Vec3 scale{movingStep.x / cachedStep.x, movingStep.y / cachedStep.y, movingStep.z / cachedStep.z};
-        Vec3 offset{movingAt.x - scale.x * cachedAt.x, movingAt.y - scale.y * cachedAt.y, movingAt.z - scale.z * cachedAt.z};
-        gl_.Uniform3f(shader.movingScale, scale.x, scale.y, scale.z);
-        gl_.Uniform3f(shader.movingOffset, offset.x, offset.y, offset.z);
-        gl_.ActiveTexture(GL_TEXTURE1);
-        gl_.BindTexture(GL_TEXTURE_2D, movingShadowTexture_);
-        gl_.Uniform1i(shader.movingShadowMap, 1);
+        gl_.UniformMatrix4fv(shader.shadowMatrix, 1, GL_FALSE, shadowView_.data());
         gl_.ActiveTexture(GL_TEXTURE0);
         gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
         gl_.Uniform1i(shader.shadowMap, 0);

@@ -27,19 +27,18 @@ public:
     static constexpr Color kSkyColor = RenderList::kDaySkyColor;  // the sky of a clear day
     static constexpr float kHazeDensity = 0.0022f;  // per metre: half the colour is haze at ~300 m
     static constexpr int kMapPictureSize = 768;  // texels: about 0.8 m each over the town, 2.3 MB
-    // The sun's shadows in two maps seen along the light. The scenery (everything that is not a map
-    // marker) is drawn into a cached map only when the sun has turned kShadowCacheSunStep degrees
-    // since, the scenery has changed (an object added, removed, switched on or off, or moved) or the
-    // shadowed area (kShadowReach round a point ahead of the camera) has left the cached one
-    // (kShadowCacheReach round where it was): 12 cm texels, 4.5 MB. What moves (the van, the
-    // traffic, the walkers, the parked cars that can be pushed: they carry a MapMarker) is drawn
-    // each frame into a small map round the camera: 10 cm texels, 1.1 MB.
-    static constexpr int kShadowMapSize = 1536;
+    // The sun's shadows, seen along the light. The scenery (everything that is not a map marker) is
+    // drawn into a cached map only when the sun has turned kShadowCacheSunStep degrees since, the
+    // scenery has changed (an object added, removed, switched on or off, or moved) or the shadowed
+    // area (kShadowReach round a point ahead of the camera) has left the cached one
+    // (kShadowCacheReach round where it was). Each frame that map is copied into the one the scene
+    // reads and what moves (the van, the traffic, the walkers, the parked cars that can be pushed:
+    // they carry a MapMarker) is drawn over it: one shadow tap a pixel. Two maps of 1408 texels,
+    // 16-bit: 11 cm texels, 7.6 MB.
+    static constexpr int kShadowMapSize = 1408;
     static constexpr float kShadowReach = 70;       // metres from the shadowed area's centre to its edge
-    static constexpr float kShadowCacheReach = 90;  // metres from the cached area's centre to its edge
+    static constexpr float kShadowCacheReach = 80;  // metres from the cached area's centre to its edge
     static constexpr float kShadowCacheSunStep = 0.5f;  // degrees: the game's clock turns the sun 1.2 a second
-    static constexpr int kMovingShadowMapSize = 768;
-    static constexpr float kMovingShadowReach = 40;  // metres round a point 20 m ahead of the camera
 
     // The sun's shadows; off on phones too slow for the extra pass.
     bool castShadows = true;
@@ -110,8 +109,8 @@ private:
     void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
     void OrderNearToFar(std::vector<BatchRange>& batches);
     void DrawBatches(const std::vector<BatchRange>& batches);
-    // The sun's view of a square `reach` metres each way round `centre` (moved to whole texels of a
-    // map `size` across), deep enough for the tallest building.
+    // The cached sun's view of a square `reach` metres each way round `centre` (moved to whole
+    // texels of a map `size` across), deep enough for the tallest building.
     Mat4 SunView(Vec3& centre, float reach, int size) const;
     // A point on the ground `ahead` metres in front of the camera.
     Vec3 AheadOfCamera(float ahead) const;
@@ -119,7 +118,7 @@ private:
     bool InSunSquare(const DrawItem& item, Vec3 centre, float reach) const;
     // Draws the scenery's shadows into the cached map when it no longer serves; true when it did.
     bool UpdateShadowCache();
-    void DrawShadowMap(GLuint framebuffer, int size, const Mat4& sunView, const std::vector<BatchRange>& batches);
+    void DrawShadows(GLuint framebuffer, const std::vector<BatchRange>& batches);
     void DrawScene(const Mat4& viewProjection, Pass pass);
     void SaveScreenshot();
     // The scaled scene's colour and depth, made (again) for a new size.
@@ -134,9 +133,8 @@ private:
         explicit SceneShader(const GlApi& gl) : program(gl) {}
         void Build(const std::string& preamble);
         ShaderProgram program;
-        GLint viewProjection = -1, shadowMatrix = -1, shadowMap = -1, movingShadowMap = -1, movingScale = -1,
-              movingOffset = -1, towardSun = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, haze = -1,
-              hazeDensity = -1, glow = -1;
+        GLint viewProjection = -1, shadowMatrix = -1, shadowMap = -1, towardSun = -1, sunColor = -1, skyAmbient = -1,
+              groundAmbient = -1, haze = -1, hazeDensity = -1, glow = -1;
     };
     // The map's passes are lit by a fixed daylight without glow.
     void UseSceneShader(const SceneShader& shader, const Mat4& viewProjection, float hazeDensity, bool mapLight);
@@ -159,14 +157,15 @@ private:
     GLint lightPoolViewProjection_ = -1, lightPoolHazeDensity_ = -1;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
-    GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0, movingShadowTexture_ = 0, movingShadowFramebuffer_ = 0;
+    // The map the scene reads, and the scenery's cached one.
+    GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0, sceneryShadowTexture_ = 0, sceneryShadowFramebuffer_ = 0;
     GLint shadowViewProjection_ = -1;
     // The cached map: for which sun, scenery and area it was drawn.
     bool shadowCacheDrawn_ = false;
     int shadowCacheDrawings_ = 0;
     Vec3 cachedTowardSun_, shadowCacheCentre_;
     uint64_t cachedCastersKey_ = 0;  // RenderList::castersKey()
-    Mat4 shadowCacheView_, movingShadowView_;
+    Mat4 shadowView_;
     std::vector<Instance> instances_;
     std::vector<BatchRange> sceneBatches_, shadowBatches_, movingShadowBatches_, overSceneBatches_;
     std::vector<size_t> bucketCounts_, bucketNext_;  // Batch's scratch, one per mesh and winding
