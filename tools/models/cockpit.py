@@ -45,34 +45,36 @@ def van_steering_wheel():
 
 
 def van_cockpit():
-    """In the van's frame (the van model's origin): what the chase view never needs."""
+    """In the van's frame (the van model's origin): what the chase view never needs. Each piece
+    comes before what it covers from the driver's seat, so the depth test leaves the covered
+    surfaces unshaded."""
     m = Mesh()
     x = DRIVER_X
-    # The dashboard's top under the windscreen, then the instrument hood in front of the driver
-    # with the speed dial (left) and the engine's dial (right) under it.
-    m.box((-0.93, 1.30, 1.44), (0.93, 1.32, 1.68), DASH)
-    m.box((x - 0.16, 1.32, 1.52), (x + 0.16, 1.38, 1.64), LINING)
-    m.box((x - 0.17, 1.38, 1.50), (x + 0.17, 1.40, 1.64), DASH)
-    m.polygon([(x - 0.15, 1.32, 1.515), (x + 0.15, 1.32, 1.515), (x + 0.15, 1.38, 1.515), (x - 0.15, 1.38, 1.515)], DIAL,
-              (0, 0, -1))
+    # The instrument hood in front of the driver with the speed dial (left) and the engine's dial
+    # (right) under it, needle, face and rim in turn, then the dashboard's top under the windscreen.
     cy, r = 1.35, 0.026
     for dial_x in (x - 0.055, x + 0.055):
-        m.cylinder((dial_x, cy, 1.512), r, 0.004, WHITE, axis="z", segments=16)
-        m.cylinder((dial_x, cy, 1.508), r - 0.005, 0.002, DIAL, axis="z", segments=16)
         m.polygon([(dial_x - 0.002, cy, 1.506), (dial_x - 0.018, cy + 0.012, 1.506), (dial_x - 0.016, cy + 0.015, 1.506)],
                   NEEDLE, (0, 0, -1))
+        m.cylinder((dial_x, cy, 1.508), r - 0.005, 0.002, DIAL, axis="z", segments=16)
+        m.cylinder((dial_x, cy, 1.512), r, 0.004, WHITE, axis="z", segments=16)
+    m.polygon([(x - 0.15, 1.32, 1.515), (x + 0.15, 1.32, 1.515), (x + 0.15, 1.38, 1.515), (x - 0.15, 1.38, 1.515)], DIAL,
+              (0, 0, -1))
+    m.box((x - 0.17, 1.38, 1.50), (x + 0.17, 1.40, 1.64), DASH)
+    m.box((x - 0.16, 1.32, 1.52), (x + 0.16, 1.38, 1.64), LINING)
+    m.box((-0.93, 1.30, 1.44), (0.93, 1.32, 1.68), DASH)
     # The wheel's column down into the dashboard.
     m.box((x - 0.035, 1.08, 1.24), (x + 0.035, 1.15, 1.44), TRIM)
     # The mirror inside the windscreen, on its stem from the roof.
-    m.box((-0.012, 1.80, 1.15), (0.012, 1.93, 1.17), TRIM)
-    m.box((-0.16, 1.72, 1.14), (0.16, 1.80, 1.17), DARK)
     m.polygon([(-0.15, 1.73, 1.138), (0.15, 1.73, 1.138), (0.15, 1.79, 1.138), (-0.15, 1.79, 1.138)], MIRROR, (0, 0, -1))
+    m.box((-0.16, 1.72, 1.14), (0.16, 1.80, 1.17), DARK)
+    m.box((-0.012, 1.80, 1.15), (0.012, 1.93, 1.17), TRIM)
     # The wing mirrors outside the cab's doors, facing back.
     for side in (-1, 1):
         xa, xb = sorted((side * 1.0, side * 1.2))
-        m.box((xa, 1.28, 1.72), (xb, 1.50, 1.78), DARK)
         m.polygon([(xa + 0.01, 1.29, 1.715), (xb - 0.01, 1.29, 1.715), (xb - 0.01, 1.49, 1.715), (xa + 0.01, 1.49, 1.715)],
                   MIRROR, (0, 0, -1))
+        m.box((xa, 1.28, 1.72), (xb, 1.50, 1.78), DARK)
         arm = sorted((side * 0.97, side * 1.0))
         m.box((arm[0], 1.36, 1.73), (arm[1], 1.42, 1.77), DARK)
     return Model("van_cockpit", [Node("Cockpit", m)])

@@ -80,10 +80,11 @@ def van():
           lambda axis, sign, c: LINING if axis == 1 and sign < 0 else None)
     m.box((-W, 1.93, 0.45), (W, 1.98, 1.14), PAINT, lambda axis, sign, c: LINING if axis == 1 and sign < 0 else None)
     m.prism([(0.45, 1.98), (1.14, 1.98), (0.45, VAN_ROOF)], -W, W, PAINT)
-    # Windscreen between the cab's pillars, and the bonnet and dashboard block under it.
+    # Windscreen between the cab's pillars, and the dashboard and bonnet block under it: the
+    # dashboard's face first, so from the driver's seat the bonnet's back behind it is never shaded.
     slope_glass(m, (1.76, VAN_BELT + 0.02), (1.12, 1.93), W - T, 0.03)
-    m.prism([(1.45, VAN_ARCH_TOP), (1.45, 1.30), (1.76, 1.27), (VAN_FRONT, 1.05), (VAN_FRONT, VAN_ARCH_TOP)], -W, W, PAINT)
     m.box((-W + T, VAN_ARCH_TOP, 1.42), (W - T, 1.30, 1.45), LINING)  # dashboard face
+    m.prism([(1.45, VAN_ARCH_TOP), (1.45, 1.30), (1.76, 1.27), (VAN_FRONT, 1.05), (VAN_FRONT, VAN_ARCH_TOP)], -W, W, PAINT)
     m.box((-W, VAN_SILL, 1.95), (W, VAN_ARCH_TOP, VAN_FRONT), PAINT)  # nose under the bonnet
     # Rear wall with its two windows on the back doors.
     m.box((-W + T, VAN_SILL, VAN_REAR), (W - T, VAN_ROOF - 0.06, VAN_REAR + T), PAINT,
