@@ -464,15 +464,6 @@ Vec3 Renderer::AheadOfCamera(float ahead) const {
     return point;
 }
 
-Mat4 Renderer::SunView(Vec3& centre, float reach, int size) const {
-    // Steady texels: the centre moves in whole texels, so shadow edges do not crawl as the van drives.
-    float texel = 2 * reach / static_cast<float>(size);
-    centre.x = std::round(centre.x / texel) * texel;
-    centre.z = std::round(centre.z / texel) * texel;
-    Mat4 view = Mat4::View(centre + cachedTowardSun_ * 150.0f, SunRotation(cachedTowardSun_));
-    return Mat4::Orthographic(-reach, reach, -reach, reach, 1, 400) * view;
-}
-
 bool Renderer::UpdateShadowCache() {
     Vec3 toward = list_.towardSun();
     // The shadowed area must lie inside the cached one.
@@ -484,7 +475,13 @@ bool Renderer::UpdateShadowCache() {
     // Centred a little further ahead than needed: driving on, the camera stays in it longer.
     cachedTowardSun_ = toward;
     shadowCacheCentre_ = AheadOfCamera(kShadowReach * 0.6f + (kShadowCacheReach - kShadowReach) / 2);
-    shadowView_ = SunView(shadowCacheCentre_, kShadowCacheReach, kShadowMapSize);
+    // The sun's view of the cached square, deep enough for the tallest building, its centre in
+    // whole texels, so shadow edges keep their place from one drawing to the next.
+    float texel = 2 * kShadowCacheReach / static_cast<float>(kShadowMapSize);
+    shadowCacheCentre_.x = std::round(shadowCacheCentre_.x / texel) * texel;
+    shadowCacheCentre_.z = std::round(shadowCacheCentre_.z / texel) * texel;
+    Mat4 view = Mat4::View(shadowCacheCentre_ + toward * 150.0f, SunRotation(toward));
+    shadowView_ = Mat4::Orthographic(-kShadowCacheReach, kShadowCacheReach, -kShadowCacheReach, kShadowCacheReach, 1, 400) * view;
     cachedCastersKey_ = list_.castersKey();
     shadowCacheDrawn_ = true;
     ++shadowCacheDrawings_;

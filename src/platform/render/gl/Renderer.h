@@ -109,15 +109,12 @@ private:
     void Batch(size_t from, size_t to, const std::function<bool(const DrawItem&)>& take, std::vector<BatchRange>& batches);
     void OrderNearToFar(std::vector<BatchRange>& batches);
     void DrawBatches(const std::vector<BatchRange>& batches);
-    // The cached sun's view of a square `reach` metres each way round `centre` (moved to whole
-    // texels of a map `size` across), deep enough for the tallest building.
-    Mat4 SunView(Vec3& centre, float reach, int size) const;
     // A point on the ground `ahead` metres in front of the camera.
     Vec3 AheadOfCamera(float ahead) const;
-    // Whether an item's sphere reaches into the sun's square `reach` round `centre`.
-    bool InSunSquare(const DrawItem& item, Vec3 centre, float reach) const;
-    // Draws the scenery's shadows into the cached map when it no longer serves; true when it did.
+    // True when the cached map no longer serves (the sun, the scenery or the camera has moved on),
+    // with the sun's view aimed anew for drawing it again.
     bool UpdateShadowCache();
+    // Draws `batches` into the shadow map of `framebuffer` from the sun's view, over what is there.
     void DrawShadows(GLuint framebuffer, const std::vector<BatchRange>& batches);
     void DrawScene(const Mat4& viewProjection, Pass pass);
     void SaveScreenshot();
