@@ -93,4 +93,7 @@ struct GlApi {
 
     // Needs a current context. False, with the first missing function's name, when one is absent.
     bool Load(std::string& missing);
+
+    // The bound 2D texture read with linear filtering and its edges clamped (no wrapping round).
+    void SmoothAndClamped() const;
 };

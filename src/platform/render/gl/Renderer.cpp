@@ -230,10 +230,7 @@ bool Renderer::BuildShadowMap(int size, GLuint& texture, GLuint& framebuffer) {
     gl_.BindTexture(GL_TEXTURE_2D, texture);
     // 16 bits: 6 mm steps over the map's 400 m of depth, half the memory of 24 bits and a stencil.
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.SmoothAndClamped();
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     gl_.GenFramebuffers(1, &framebuffer);
@@ -517,10 +514,7 @@ void Renderer::BuildMapPicture() {
     gl_.GenTextures(1, &mapTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, mapTexture_);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMapPictureSize, kMapPictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.SmoothAndClamped();
     gl_.BindTexture(GL_TEXTURE_2D, 0);
     gl_.GenFramebuffers(1, &mapFramebuffer_);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, mapFramebuffer_);
